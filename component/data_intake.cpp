@@ -1,0 +1,120 @@
+// Set_Data: the intake of a curve, the marks and the specimen values, the
+// cross-section area, the dispatch to the method's calculation and the
+// report of its status to the operator and the host.
+#include "component/public_call.h"
+#include "component/state.h"
+#include "component/status_messages.h"
+#include "component/tmet_class.h"
+#include "dialogs/lssy_form.h"
+#include "dialogs/yssy_form.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr double Pi = 3.1415926;
+
+template <typename T>
+T& Argument_element(std::vector<T>& argument, int index, const char* name) {
+  if (index < 0 || static_cast<size_t>(index) >= argument.size()) Raise_subscript(name, index);
+  return argument[static_cast<size_t>(index)];
+}
+
+void Copy_curve(int32_t Data_ptr, Host_curve& data) {
+  Tmet_state& s = State();
+  for (int32_t r = 0; r < Data_ptr; ++r) {
+    // The channel loop runs to Max_chennel - 1 counted in 8 bits: a count of
+    // 0 overflows before anything is copied.
+    if (s.Max_chennel == 0) Raise_overflow("Set_Data (channel count 0)");
+    for (int k = 0; k < s.Max_chennel; ++k) s.Data(k, r) = data(k, r);
+  }
+}
+
+void Copy_marks(std::vector<int32_t>& S_point_ptr, std::vector<uint8_t>& S_point_ch,
+                std::vector<int32_t>& Two_point_ptr, uint8_t Two_point_ch) {
+  Tmet_state& s = State();
+  for (int k = 0; k <= 4; ++k) {
+    s.S_point_ptr[k] = Argument_element(S_point_ptr, k, "S_point_ptr");
+    s.S_point_ch[k] = Argument_element(S_point_ch, k, "S_point_ch");
+  }
+  for (int k = 0; k <= 1; ++k) s.Two_point_ptr[k] = Argument_element(Two_point_ptr, k, "Two_point_ptr");
+  s.Two_point_ch = Two_point_ch;
+}
+
+void Take_specimen_values(std::vector<Variant>& Val1) {
+  Tmet_state& s = State();
+  s.Shape = Argument_element(Val1, 0, "Val1").To_text();
+  s.Size_a = Argument_element(Val1, 1, "Val1").To_float();
+  s.Size_b = Argument_element(Val1, 2, "Val1").To_float();
+  s.Gauge_len = Argument_element(Val1, 3, "Val1").To_float();
+}
+
+void Take_method_values(std::vector<Variant>& Val1) {
+  Tmet_state& s = State();
+  if (s.Proc_no == 6) {
+    s.Fatigue_val[0] = Argument_element(Val1, 5, "Val1").To_int32();
+    s.Fatigue_val[1] = Argument_element(Val1, 6, "Val1").To_int32();
+    return;
+  }
+  s.Fracture_L0 = Argument_element(Val1, 5, "Val1").To_float();
+  s.Fracture_Lu = Argument_element(Val1, 6, "Val1").To_float();
+  s.Spare_val[0] = Argument_element(Val1, 7, "Val1").To_float();
+  s.Spare_val[1] = Argument_element(Val1, 8, "Val1").To_float();
+}
+
+}  // namespace
+
+void Tmet_Class::Cal_area() {
+  Tmet_state& s = State();
+  double a = s.Size_a;
+  double b = s.Size_b;
+  double area = a;
+  if (s.Shape == u"圆形")
+    area = Checked_div(a * Pi * a, 4.0);
+  else if (s.Shape == u"矩形")
+    area = b * a;
+  else if (s.Shape == u"管形")
+    area = (a - b) * (b * Pi);
+  s.Area = Narrow_to_float(area);
+}
+
+Tmet_status Tmet_Class::Set_Data(int32_t& Data_ptr, Host_curve& Data, std::vector<int32_t>& S_point_ptr,
+                                 std::vector<uint8_t>& S_point_ch, std::vector<int32_t>& Two_point_ptr,
+                                 uint8_t& Two_point_ch, std::vector<Variant>& Val1) {
+  return Run_public_call("Set_Data", [&] {
+    Tmet_state& s = State();
+    // A curve argument shorter than Data_ptr rows fails the copy below; it is
+    // refused before the matrix is allocated, so that a wrong row count
+    // cannot exhaust the host's memory first.
+    if (Data_ptr > 0 && s.Max_chennel > 0 && Data_ptr > Data.rows)
+      Raise_subscript("the host's curve (row)", Data.rows);
+    s.Data.Redim(static_cast<long long>(Data_ptr) + 10);
+    s.Data_ptr = Data_ptr;
+    Copy_curve(Data_ptr, Data);
+    Copy_marks(S_point_ptr, S_point_ch, Two_point_ptr, Two_point_ch);
+    Take_specimen_values(Val1);
+    Cal_area();
+    Take_method_values(Val1);
+    if (s.Proc_no == 1 || s.Proc_no == 2) {
+      int16_t code = s.Proc_no == 1 ? Lssy_form().Cal_Jg() : Yssy_form().Cal_Jg();
+      Report_status(code);
+    }
+    Raise(3);
+  });
+}
+
+void Tmet_Class::Report_status(int16_t code) {
+  Tmet_state& s = State();
+  Status_follow_up follow_up = Follow_up_of(code);
+  if (follow_up == Status_follow_up::None) {
+    Raise(3);
+    return;
+  }
+  if (const char16_t* message = Status_message(s.Proc_no, code)) Show_message_box(message);
+  if (follow_up == Status_follow_up::Menus) {
+    Raise(2);
+  } else if (s.Proc_no == 1) {
+    Lssy_form().Show_on_tab(2);
+  } else {
+    Yssy_form().Show_on_tab(2);
+  }
+}

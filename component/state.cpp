@@ -1,0 +1,46 @@
+#include "component/state.h"
+
+#include <limits>
+
+#include "dialogs/jqsy_form.h"
+#include "dialogs/lssy_form.h"
+#include "dialogs/wqsy_form.h"
+#include "dialogs/yssy_form.h"
+
+void Curve_matrix::Redim(long long last_row) {
+  if (last_row < 0) Raise_subscript("Data (re-dimension)", last_row);
+  if (last_row >= std::numeric_limits<int32_t>::max()) Raise_overflow("Data (re-dimension)");
+  exists_ = true;
+  rows_ = static_cast<int32_t>(last_row + 1);
+  values_.assign(static_cast<size_t>(rows_) * Channel_count, 0.0f);
+}
+
+size_t Curve_matrix::Index(long long channel, long long row) const {
+  if (!exists_) Raise_subscript("Data (no curve yet)", row);
+  if (channel < 0 || channel >= Channel_count) Raise_subscript("Data (channel)", channel);
+  if (row < 0 || row >= rows_) Raise_subscript("Data (row)", row);
+  return static_cast<size_t>(channel) * static_cast<size_t>(rows_) + static_cast<size_t>(row);
+}
+
+float& Curve_matrix::operator()(long long channel, long long row) { return values_[Index(channel, row)]; }
+
+float Curve_matrix::Value(long long channel, long long row) const { return values_[Index(channel, row)]; }
+
+Tmet_state::Tmet_state() = default;
+Tmet_state::~Tmet_state() = default;
+
+Tmet_state& State() {
+  thread_local Tmet_state state;
+  return state;
+}
+
+template <typename Form>
+static Form& Created(std::unique_ptr<Form>& form) {
+  if (!form) form = std::make_unique<Form>();
+  return *form;
+}
+
+Lssy_Form& Lssy_form() { return Created(State().Lssy); }
+Yssy_Form& Yssy_form() { return Created(State().Yssy); }
+Wqsy_Form& Wqsy_form() { return Created(State().Wqsy); }
+Jqsy_Form& Jqsy_form() { return Created(State().Jqsy); }

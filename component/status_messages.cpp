@@ -1,0 +1,43 @@
+#include "component/status_messages.h"
+
+#include <array>
+
+namespace {
+
+struct Status_message_row {
+  int16_t code;
+  const char16_t* text;
+  bool tensile;
+  bool compression;
+};
+
+const std::array<Status_message_row, 11> Status_messages = {{
+    {1, u"屈服点计算有误！请改为手动选取", true, true},
+    {2, u"上屈服点计算有误！请改为手动选取", true, false},
+    {3, u"下屈服点计算有误！请改为手动选取", true, false},
+    {4, u"选取的弹性段线性太差！请重新选取", true, true},
+    {5, u"线性太差！自动计算所选取的弹性段可能有误！", true, true},
+    {6, u"自动计算弹性直线有误！请改为手动选取", true, true},
+    {10, u"屈服点选取有误！请重新选取", true, true},
+    {11, u"上屈服点选取有误！请重新选取", true, false},
+    {12, u"下屈服点选取有误！请重新选取", true, false},
+    {13, u"弹性段选取有误！请重新选取", true, true},
+    {14, u"屈服结束点选取有误！请重新选取", true, true},
+}};
+
+}  // namespace
+
+const char16_t* Status_message(int16_t proc_no, int16_t code) {
+  for (const Status_message_row& row : Status_messages) {
+    if (row.code != code) continue;
+    if ((proc_no == 1 && row.tensile) || (proc_no == 2 && row.compression)) return row.text;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+Status_follow_up Follow_up_of(int16_t code) {
+  if (code < 1) return Status_follow_up::None;
+  if (code <= 9) return Status_follow_up::Dialog;
+  return Status_follow_up::Menus;
+}

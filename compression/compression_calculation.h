@@ -1,0 +1,11 @@
+// The compression calculation on the component state: peak load, yield
+// point, elastic line, reference point, and the results measured from the
+// reference load. Returns the status code (0, 1, 4, 5, 6, 10, 13).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+
+int16_t Compression_calculation(const std::array<Text, 6>& Fp_t_value);

@@ -1,0 +1,64 @@
+// Run-time faults of the component: the typed errors raised inside a call and
+// turned into a failure status at the public method boundary, plus the
+// narrowing and division helpers through which every such fault surfaces.
+//
+// Conventions: curve arithmetic is on 32-bit floats; wider intermediates are
+// narrowed explicitly with Narrow_to_float, never by an implicit conversion,
+// so that an out-of-range value is an overflow error and not a silent infinity.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "platform/export.h"
+
+enum class Tmet_error_kind : uint8_t {
+  None = 0,
+  Overflow,
+  Division_by_zero,
+  Subscript_out_of_range,
+  Type_mismatch,
+  File_error,
+  Out_of_memory,
+  Internal,
+};
+
+// The readable name of an error kind, such as "overflow".
+TMET_API const char* Error_kind_name(Tmet_error_kind kind);
+
+class TMET_API Tmet_error : public std::runtime_error {
+ public:
+  Tmet_error(Tmet_error_kind kind, const std::string& what);
+  Tmet_error_kind Kind() const { return kind_; }
+
+ private:
+  Tmet_error_kind kind_;
+};
+
+[[noreturn]] void Raise_overflow(const char* where);
+[[noreturn]] void Raise_division_by_zero(const char* where);
+[[noreturn]] void Raise_subscript(const char* where, long long index);
+[[noreturn]] void Raise_type_mismatch(const std::string& what);
+[[noreturn]] void Raise_file_error(const std::string& what);
+
+// Narrows a double to the nearest 32-bit float; infinities, NaN and values
+// that round beyond the float range are an overflow error.
+float Narrow_to_float(double value);
+
+// Checks that a float computed in float arithmetic is finite (overflow otherwise).
+float Checked_float(float value);
+
+// value / divisor in double; a zero divisor is a division-by-zero error and a
+// non-finite quotient an overflow error.
+double Checked_div(double value, double divisor);
+
+// Narrowing of whole numbers as the integer conversions of the component do
+// them; values outside the target range are an overflow error.
+int16_t Narrow_to_int16(long long value);
+uint8_t Narrow_to_uint8(long long value);
+int32_t Narrow_to_int32(long long value);
+
+// Rounds a double to the nearest 32-bit signed integer, halves to the even
+// neighbour (2.5 gives 2, 3.5 gives 4); out of range or NaN is an overflow error.
+int32_t Round_to_int32(double value);

@@ -1,0 +1,260 @@
+#include "platform/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void Append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void Append_utf16(Text& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out += static_cast<char16_t>(cp);
+  } else {
+    cp -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (cp >> 10));
+    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  }
+}
+
+// Converts with iconv; returns false when the input is not convertible.
+bool Iconv_convert(const char* to, const char* from, const std::string& in, std::string& out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out.assign(in.size() * 4 + 8, '\0');
+  char* in_ptr = const_cast<char*>(in.data());
+  size_t in_left = in.size();
+  char* out_ptr = out.data();
+  size_t out_left = out.size();
+  size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  iconv_close(cd);
+  if (rc == static_cast<size_t>(-1) || in_left != 0) return false;
+  out.resize(out.size() - out_left);
+  return true;
+}
+
+bool Is_blank(char16_t c) { return c == u' '; }
+
+// Length of the decimal number at the start of s (sign, digits, point,
+// digits, exponent); 0 when s does not start with a number.
+size_t Number_prefix_length(const std::string& s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    size_t exp_digits = 0;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, ++exp_digits;
+    if (exp_digits > 0) i = j;
+  }
+  return i;
+}
+
+// The ASCII part of a text that can belong to a number; other characters end it.
+std::string Ascii_prefix(const Text& text, size_t from) {
+  std::string out;
+  for (size_t i = from; i < text.size() && text[i] < 0x80; ++i) out += static_cast<char>(text[i]);
+  return out;
+}
+
+double C_locale_strtod(const std::string& s) {
+  // strtod follows the C locale of the process; the component never calls
+  // setlocale, but a host might, so the number is rebuilt locale-free.
+  std::string digits;
+  long long exp10 = 0;
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) digits += s[i];
+  if (i < s.size() && s[i] == '.') {
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) digits += s[i], --exp10;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) exp10 += std::atoll(s.c_str() + i + 1);
+  std::string canonical = (negative ? "-" : "") + (digits.empty() ? std::string("0") : digits) +
+                          "e" + std::to_string(exp10);
+  locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  double value = strtod_l(canonical.c_str(), nullptr, c_locale);
+  freelocale(c_locale);
+  return value;
+}
+
+}  // namespace
+
+Text Utf8_to_text(std::string_view utf8) {
+  Text out;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = 0xFFFD;
+    size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c >> 5) == 0x6) {
+      len = 2, cp = c & 0x1F;
+    } else if ((c >> 4) == 0xE) {
+      len = 3, cp = c & 0x0F;
+    } else if ((c >> 3) == 0x1E) {
+      len = 4, cp = c & 0x07;
+    } else {
+      len = 0;
+    }
+    bool valid = len > 0 && i + len <= utf8.size();
+    for (size_t k = 1; valid && k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
+      if ((cc >> 6) != 0x2) valid = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!valid) {
+      cp = 0xFFFD;
+      len = 1;
+    }
+    Append_utf16(out, cp);
+    i += len;
+  }
+  return out;
+}
+
+std::string Text_to_utf8(const Text& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    Append_utf8(out, cp);
+  }
+  return out;
+}
+
+std::string Text_to_gbk(const Text& text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    std::string encoded;
+    if (Iconv_convert("GBK", "UTF-8", Text_to_utf8(Text(1, c)), encoded))
+      out += encoded;
+    else
+      out += '?';
+  }
+  return out;
+}
+
+Text Gbk_to_text(std::string_view gbk) {
+  Text out;
+  size_t i = 0;
+  while (i < gbk.size()) {
+    unsigned char c = static_cast<unsigned char>(gbk[i]);
+    if (c < 0x80) {
+      out += static_cast<char16_t>(c);
+      ++i;
+      continue;
+    }
+    std::string decoded;
+    if (i + 1 < gbk.size() && Iconv_convert("UTF-8", "GBK", std::string(gbk.substr(i, 2)), decoded)) {
+      out += Utf8_to_text(decoded);
+      i += 2;
+    } else {
+      out += u'?';
+      ++i;
+    }
+  }
+  return out;
+}
+
+Text Left_chars(const Text& text, long long count) {
+  if (count <= 0) return Text();
+  return text.substr(0, static_cast<size_t>(count));
+}
+
+Text Mid_chars(const Text& text, long long start, long long count) {
+  if (count <= 0 || start < 1 || static_cast<unsigned long long>(start) > text.size()) return Text();
+  return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+}
+
+long long Find_chars(const Text& text, const Text& part) {
+  size_t at = text.find(part);
+  return at == Text::npos ? 0 : static_cast<long long>(at) + 1;
+}
+
+bool Contains_chars(const Text& text, const Text& part) { return text.find(part) != Text::npos; }
+
+Text Trim_blanks(const Text& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && Is_blank(text[first])) ++first;
+  while (last > first && Is_blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+bool Is_decimal_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+Text Number_to_text(float value) {
+  if (value == 0.0f) return u"0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+  std::string s(buffer);
+  // "%G" keeps a decimal point only where needed but writes two exponent
+  // digits at least ("1E+08"), which is the general format's form as well.
+  size_t e = s.find('E');
+  std::string mantissa = e == std::string::npos ? s : s.substr(0, e);
+  std::string exponent = e == std::string::npos ? "" : s.substr(e);
+  if (mantissa.find('.') != std::string::npos) {
+    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+    if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
+  }
+  return Utf8_to_text(mantissa + exponent);
+}
+
+double Leading_number(const Text& text) {
+  size_t from = 0;
+  while (from < text.size() && Is_blank(text[from])) ++from;
+  std::string ascii = Ascii_prefix(text, from);
+  size_t length = Number_prefix_length(ascii);
+  if (length == 0) return 0.0;
+  return C_locale_strtod(ascii.substr(0, length));
+}
+
+bool Parse_number(const Text& text, double& value) {
+  Text trimmed = Trim_blanks(text);
+  std::string ascii = Ascii_prefix(trimmed, 0);
+  if (ascii.size() != trimmed.size()) return false;
+  size_t length = Number_prefix_length(ascii);
+  if (length == 0 || length != ascii.size()) return false;
+  value = C_locale_strtod(ascii);
+  return true;
+}

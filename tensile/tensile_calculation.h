@@ -1,0 +1,13 @@
+// The tensile calculation on the component state: maximum force, yield
+// points, elastic line, results from the elastic line, elongation after
+// fracture. Returns the status code (0 success, 1..6 and 10..14 failures).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/text.h"
+
+// Fp_t_value: the specified values read back from the result names
+// (0..4 non-proportional, 5 total), rebuilt by the caller just before.
+int16_t Tensile_calculation(const std::array<Text, 6>& Fp_t_value);
