@@ -64,13 +64,8 @@ int32_t Find_next_turns_reference(int16_t x_channel, int16_t y_channel, int32_t&
   return third == 0 ? first : third;
 }
 
-bool Auto_elastic_range_reference(uint8_t x_channel, uint8_t y_channel, float reference_force, float& slope,
-                                  float& intercept, int32_t& first_row, int32_t& last_row) {
-  slope = 0;
-  intercept = 0;
-  int32_t lo = 0, hi = 0;
-  Elastic_bounds(y_channel, reference_force, lo, hi);
-  if (static_cast<int64_t>(hi) - lo < 11) return false;
+bool Elastic_windows_reference(uint8_t x_channel, uint8_t y_channel, int32_t lo, int32_t hi, float& slope,
+                               float& intercept, int32_t& first_row, int32_t& last_row) {
   for (int32_t i = lo; i <= hi - Window_span; ++i) {
     for (int32_t j = hi; j >= lo + Window_span && j - i >= Window_span; --j) {
       float residual = 0;
@@ -83,4 +78,14 @@ bool Auto_elastic_range_reference(uint8_t x_channel, uint8_t y_channel, float re
     }
   }
   return false;
+}
+
+bool Auto_elastic_range_reference(uint8_t x_channel, uint8_t y_channel, float reference_force, float& slope,
+                                  float& intercept, int32_t& first_row, int32_t& last_row) {
+  slope = 0;
+  intercept = 0;
+  int32_t lo = 0, hi = 0;
+  Elastic_bounds(y_channel, reference_force, lo, hi);
+  if (static_cast<int64_t>(hi) - lo < 11) return false;
+  return Elastic_windows_reference(x_channel, y_channel, lo, hi, slope, intercept, first_row, last_row);
 }

@@ -1,0 +1,66 @@
+// The certified judgement of an elastic window against Line_fit itself:
+// a window judged to qualify must have a residual below 0.3, one judged to
+// fail a residual of 0.3 or more, with the same slope and intercept bits.
+// The windows are drawn at the load magnitudes of real tests with noise
+// near sqrt(0.3), and kept where the exact value of the residual's
+// difference form lies near the threshold, so that the float32 rounding of
+// the row loop decides some of them.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "curve/elastic_bound.h"
+#include "curve/line_fit.h"
+#include "curve_support.h"
+#include "component/state.h"
+#include "tensile_curve_generator.h"
+
+namespace {
+
+TEST(Elastic_bound_test, VerdictsAgreeWithLineFitNearTheThreshold) {
+  int decided_near = 0;
+  int rounding_decides = 0;  // windows where the loop's rounding flips the comparison
+  for (uint64_t seed = 1; seed <= 20000; ++seed) {
+    Normal_numbers rng(seed + 7000000);
+    int32_t rows = 11 + static_cast<int32_t>(rng.Bits() % 600);
+    double offset = 1000 + 40000 * rng.Uniform();
+    double slope = 1e5 * rng.Uniform();
+    double noise = 0.45 + 0.2 * rng.Uniform();
+    std::vector<float> xs, ys;
+    for (int32_t r = 0; r < rows; ++r) {
+      xs.push_back(static_cast<float>(0.05 + 1e-4 * r));
+      ys.push_back(static_cast<float>(offset + slope * xs.back() + noise * rng.Next()));
+    }
+    Load_curve(xs, ys);
+    float m = 0, b = 0, residual = 0;
+    Line_fit(0, 1, 0, rows - 1, m, b, residual);
+    // The exact difference form in extended precision, from outside the code.
+    long double R = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+      long double yhat = static_cast<long double>(m) * xs[r] + b;
+      R += static_cast<long double>(ys[r]) * ys[r] - yhat * yhat;
+    }
+    float exact_mean = static_cast<float>(static_cast<double>(R / rows));
+    bool near = std::abs(static_cast<double>(R / rows) - 0.3) < 0.1;
+    float judged_m = 0, judged_b = 0;
+    Window_verdict verdict = Judge_rows(xs.data(), ys.data(), 0, rows - 1, judged_m, judged_b);
+    ASSERT_NE(verdict, Window_verdict::Unusual) << "seed " << seed;
+    EXPECT_EQ(std::bit_cast<uint32_t>(judged_m), std::bit_cast<uint32_t>(m)) << "seed " << seed;
+    EXPECT_EQ(std::bit_cast<uint32_t>(judged_b), std::bit_cast<uint32_t>(b)) << "seed " << seed;
+    if (verdict == Window_verdict::Qualifies) {
+      EXPECT_LT(residual, 0.3f) << "seed " << seed;
+    }
+    if (verdict == Window_verdict::Fails) {
+      EXPECT_GE(residual, 0.3f) << "seed " << seed;
+    }
+    if (near && verdict != Window_verdict::Undecided) ++decided_near;
+    if ((residual < 0.3f) != (exact_mean < 0.3f)) ++rounding_decides;
+    if (HasFailure()) return;
+  }
+  // The draw must reach both kinds of windows, or it proves nothing.
+  EXPECT_GT(decided_near, 0);
+  EXPECT_GT(rounding_decides, 0);
+}
+
+}  // namespace
