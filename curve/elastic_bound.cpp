@@ -1,110 +1,374 @@
 #include "curve/elastic_bound.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "curve/search_steps.h"
 
+// Judge_windows runs four windows at once where the processor has AVX2.
+// Every lane performs the same IEEE operations in the same order as the
+// scalar code, so the slope and intercept bits do not depend on the path;
+// the bounds only decide which windows need their row loop.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
-constexpr double u = 0x1.0p-53;                        // unit roundoff of double
+constexpr double u = 0x1.0p-53;                                // unit roundoff of double
 constexpr double float_rounding = 0x1.0p-24 * (1 + 0x1.0p-22);  // of float32, with slack
-constexpr double double_terms = 0x1.0p-50;             // double roundings of one row, relative
-constexpr double float_underflow = 0x1.0p-149;         // absolute, below the normal range
-constexpr double safe_partial_sum = 3.0e38;            // keeps fl32 of every partial sum finite
+constexpr double double_terms = 0x1.0p-50;                      // double roundings of one row, relative
+constexpr double per_row_rounding = float_rounding + double_terms;
+constexpr double float_underflow = 0x1.0p-149;  // absolute, below the normal float range
+constexpr double safe_partial_sum = 3.0e38;     // keeps fl32 of every partial sum finite
+constexpr double relative_slack = 1 + 1e-12;    // for the roundings of the bound itself
+constexpr double tiny = 1e-300;
 
-// fl32(v / n): how Line_fit turns a residual sum into the mean residual.
-float Mean_of(double v, int32_t n) { return static_cast<float>(v / n); }
+// The thresholds in the form that needs no division: fl32(v / n) < 0.3 when
+// v <= below_limit * n, and fl32(v / n) >= 0.3 when v >= at_limit * n (see
+// Verdict_of).
+const double at_limit = Elastic_residual_limit;
+const double below_limit = std::nextafter(Elastic_residual_limit, 0.0f);
 
-struct Line {
-  float m;
-  float b;
+// Four doubles, or one: the kernel is written once for both.
+using V4 = double __attribute__((vector_size(32)));
+using F4 = float __attribute__((vector_size(16)));
+using M4 = long long __attribute__((vector_size(32)));
+
+#define LANE_INLINE static inline __attribute__((always_inline))
+
+LANE_INLINE double Select(bool mask, double a, double b) { return mask ? a : b; }
+LANE_INLINE V4 Select(M4 mask, V4 a, V4 b) { return mask ? a : b; }
+LANE_INLINE double Abs(double v) { return std::fabs(v); }
+LANE_INLINE V4 Abs(V4 v) { return v < 0 ? -v : v; }
+LANE_INLINE double Sqrt(double v) { return __builtin_sqrt(v); }
+LANE_INLINE V4 Sqrt(V4 v) {
+  // Lane by lane, assembled in registers (not through memory).
+  return V4{__builtin_sqrt(v[0]), __builtin_sqrt(v[1]), __builtin_sqrt(v[2]), __builtin_sqrt(v[3])};
+}
+LANE_INLINE bool Finite(double v) { return v - v == 0; }
+LANE_INLINE M4 Finite(V4 v) { return v - v == 0; }
+LANE_INLINE bool Both(bool a, bool b) { return a && b; }
+LANE_INLINE M4 Both(M4 a, M4 b) { return a & b; }
+LANE_INLINE bool Not(bool a) { return !a; }
+LANE_INLINE M4 Not(M4 a) { return ~a; }
+// Rounding to float32 and back, as static_cast<float> does.
+LANE_INLINE double To_float(double v) { return static_cast<float>(v); }
+LANE_INLINE V4 To_float(V4 v) { return __builtin_convertvector(__builtin_convertvector(v, F4), V4); }
+
+template <typename L>
+L Splat(double v) {
+  return L{} + v;
+}
+
+// The inputs of one window (or four).
+template <typename L>
+struct Window_lanes {
+  L n, Sx, Sy, Sxx, Sxy, X, Y, XX, XY, YY;
 };
 
-// Line_fit's slope and intercept; false for a degenerate window.
-bool Line_of(const Fit_sums& s, int32_t n, Line& line, bool& finite) {
-  finite = true;
-  if (s.Sx == 0) return false;
-  double D = static_cast<double>(s.Sx) / n - static_cast<double>(s.Sxx) / s.Sx;
-  if (D == 0) return false;
-  double m = (static_cast<double>(s.Sy) / n - static_cast<double>(s.Sxy) / s.Sx) / D;
-  line.m = static_cast<float>(m);
-  double b = (static_cast<double>(s.Sy) - static_cast<double>(line.m) * s.Sx) / n;
-  line.b = static_cast<float>(b);
-  finite = std::isfinite(m) && std::isfinite(line.m) && std::isfinite(b) && std::isfinite(line.b);
-  return true;
+// The line as Line_fit forms it (Line_from_sums), without raising.
+template <typename L, typename M>
+LANE_INLINE void Line_of(const Window_lanes<L>& w, L& m, L& b, M& degenerate, M& finite) {
+  L D = w.Sx / w.n - w.Sxx / w.Sx;
+  degenerate = (w.Sx == 0) | (D == 0);
+  L m_double = (w.Sy / w.n - w.Sxy / w.Sx) / D;
+  m = To_float(m_double);
+  L b_double = (w.Sy - m * w.Sx) / w.n;
+  b = To_float(b_double);
+  finite = Both(Both(Finite(m_double), Finite(m)), Both(Finite(b_double), Finite(b)));
 }
 
-// Upper bound of the distance between the row loop's residual sum and the
-// computed exact form R (returned through exact_form), or infinity when the
-// loop might leave the float range.
-double Residual_bound(const Exact_sums& e, int32_t n, Line line, double& exact_form) {
-  const double rows = n;
-  const double gamma = rows * u / (1 - rows * u);  // recursive summation of n terms
-  const double m = line.m, b = line.b;
-  const double mm = m * m, mb2 = 2 * m * b, bb = b * b;  // exact: products of two floats
-  // Upper bounds of the positive sums and of the sums of magnitudes.
-  const double XX = e.XX * (1 + 2 * gamma), YY = e.YY * (1 + 2 * gamma);
-  const double abs_x = std::sqrt(rows * XX) * (1 + 4 * u);
-  const double abs_y = std::sqrt(rows * YY) * (1 + 4 * u);
-  const double abs_xy = std::sqrt(XX * YY) * (1 + 4 * u);
-  // Q = sum yhat^2 = m^2 XX + 2 m b X + n b^2, T = sum yhat y = m XY + b Y.
-  const double Q = mm * e.XX + mb2 * e.X + rows * bb;
-  const double T = m * e.XY + b * e.Y;
-  const double size_Q = mm * XX + std::abs(mb2) * abs_x + rows * bb;
-  const double size_T = std::abs(m) * abs_xy + std::abs(b) * abs_y;
-  const double error_Q = 3.01 * u * size_Q + gamma * (mm * XX + std::abs(mb2) * abs_x);
-  const double error_T = 2.01 * u * size_T + gamma * (std::abs(m) * abs_xy + std::abs(b) * abs_y);
-  const double size_all = YY + size_Q + 2 * size_T;
-  const double error_YY = gamma * YY;
-  const double error_R = error_YY + error_Q + 2 * u * size_all;
-  const double error_EF = error_YY + error_Q + 2 * error_T + 3 * u * size_all;
-  exact_form = e.YY - Q;
-  const double E = std::max(0.0, (e.YY - 2 * T + Q) + error_EF);  // sum (y - yhat)^2
-  const double F = std::max(0.0, (e.YY + 2 * T + Q) + error_EF);  // sum (y + yhat)^2
-  const double partial = std::sqrt(E * F) * (1 + 4 * u);          // every |partial sum| of R
-  // Roundings of the loop: d_k <= c |r_k| + 2^-149 + 2^-50 (|r_k-1| + y^2 + yhat^2)
-  // with |r_k| <= |P_k| + D_n, summed over the rows and solved for D_n.
-  const double per_row = float_rounding + double_terms;
-  const double damping = 1 - rows * per_row;
-  if (!(damping > 0.5)) return std::numeric_limits<double>::infinity();
-  const double loop =
-      (per_row * rows * partial + rows * float_underflow + double_terms * (YY + Q + error_Q)) / damping;
-  const double total = (error_R + loop) * (1 + 1e-12) + 1e-300;
-  if (!(partial + loop < safe_partial_sum) || !std::isfinite(total) || !std::isfinite(exact_form))
-    return std::numeric_limits<double>::infinity();
-  return total;
+// Upper bounds of the sums of magnitudes and the errors of the double sums.
+template <typename L>
+struct Sum_errors {
+  L gamma, XXu, YYu, abs_x, abs_y, abs_xy;
+};
+
+template <typename L>
+LANE_INLINE Sum_errors<L> Errors_of(const Window_lanes<L>& w, double max_abs_x, double max_abs_y) {
+  Sum_errors<L> s;
+  s.gamma = w.n * (1.01 * u);  // recursive summation of n terms, n u far below 1
+  s.XXu = w.XX * (1 + 2 * s.gamma);
+  s.YYu = w.YY * (1 + 2 * s.gamma);
+  s.abs_x = w.n * max_abs_x;
+  s.abs_y = w.n * max_abs_y;
+  s.abs_xy = w.n * (max_abs_x * max_abs_y);
+  return s;
 }
 
-}  // namespace
+// R = YY - Q and its error, Q = sum yhat^2 (and its size and error).
+template <typename L>
+LANE_INLINE void Exact_partial(const Window_lanes<L>& w, const Sum_errors<L>& s, L m, L b, L& R, L& error_R,
+                               L& Q, L& size_Q, L& error_Q) {
+  L mm = m * m, mb2 = 2 * m * b, bb = b * b;  // exact: products of two floats
+  Q = mm * w.XX + mb2 * w.X + w.n * bb;
+  L abs_mb2 = Abs(mb2);
+  size_Q = mm * s.XXu + abs_mb2 * s.abs_x + w.n * bb;
+  error_Q = (3.01 * u) * size_Q + s.gamma * (mm * s.XXu + abs_mb2 * s.abs_x);
+  R = w.YY - Q;
+  error_R = s.gamma * s.YYu + error_Q + (2 * u) * (s.YYu + size_Q);
+}
 
-Window_verdict Judge_window(const Fit_sums& sums, const Exact_sums& exact, int32_t n, float& slope,
-                            float& intercept) {
-  Line line{0, 0};
-  bool finite = true;
-  if (!Line_of(sums, n, line, finite)) {
-    slope = Degenerate_slope;
-    intercept = 0;
-    return Window_verdict::Fails;
-  }
-  if (!finite) return Window_verdict::Unusual;
-  slope = line.m;
-  intercept = line.b;
-  double R = 0;
-  double W = Residual_bound(exact, n, line, R);
-  if (!std::isfinite(W)) return Window_verdict::Undecided;
-  double high = R + W, low = R - W;
-  high += std::abs(high) * 4 * u;
-  low -= std::abs(low) * 4 * u;
-  if (Mean_of(high, n) < Elastic_residual_limit) return Window_verdict::Qualifies;
-  if (Mean_of(low, n) >= Elastic_residual_limit) return Window_verdict::Fails;
+// R, its error, and the bound of the partial sums |P_k| <= sqrt(E F).
+template <typename L, typename M>
+LANE_INLINE void Exact_form(const Window_lanes<L>& w, const Sum_errors<L>& s, L m, L b, L& R, L& error_R,
+                            L& partial, L& Q_up, M& finite) {
+  L Q, size_Q, error_Q;
+  Exact_partial(w, s, m, b, R, error_R, Q, size_Q, error_Q);
+  L T = m * w.XY + b * w.Y;  // sum yhat y
+  L size_T = Abs(m) * s.abs_xy + Abs(b) * s.abs_y;
+  L error_T = (2.01 * u) * size_T + s.gamma * size_T;
+  L size_all = s.YYu + size_Q + 2 * size_T;
+  L error_YY = s.gamma * s.YYu;
+  L error_EF = error_YY + error_Q + 2 * error_T + (3 * u) * size_all;
+  L E = (w.YY - 2 * T + Q) + error_EF;  // sum (y - yhat)^2, from above
+  L F = (w.YY + 2 * T + Q) + error_EF;  // sum (y + yhat)^2, from above
+  finite = Both(Finite(E), Finite(F));
+  E = Select(E > 0, E, Splat<L>(0));
+  F = Select(F > 0, F, Splat<L>(0));
+  partial = Sqrt(E * F) * (1 + 4 * u);
+  Q_up = Q + error_Q;
+}
+
+// The roundings of the row loop: d_k <= c |r_k| + 2^-149 + 2^-50 (|r_k-1| +
+// y^2 + yhat^2) with |r_k| <= |P_k| + D, summed over the rows and solved for
+// the total D: D <= ((c + 2^-50) S + n 2^-149 + 2^-50 (YY + Q)) / (1 - n (c +
+// 2^-50)), S >= sum_k |P_k|; 1 / (1 - t) <= 1 + 2 t for t <= 1/2.
+template <typename L, typename M>
+LANE_INLINE M Verdict_of(L n, L R, L error_R, L sum_abs_partial, L max_partial, L YYu, L Q_up, M finite,
+                         M& fails) {
+  L t = n * per_row_rounding;
+  L loop = (per_row_rounding * sum_abs_partial + n * float_underflow + double_terms * (YYu + Q_up)) * (1 + 2 * t);
+  L total = (error_R + loop) * relative_slack + tiny;
+  M safe = Both(Both(finite, t <= 0.5), Both(max_partial + loop < safe_partial_sum, Finite(R + total)));
+  L high = R + total, low = R - total;
+  high = high + Abs(high) * (4 * u);
+  low = low - Abs(low) * (4 * u);
+  // high <= fl(below_limit n)(1 - 4u) implies high / n <= below_limit, whose
+  // fl32 is below 0.3; low >= fl(at_limit n)(1 + 4u) implies low / n >= 0.3.
+  M qualifies = Both(safe, high <= (below_limit * n) * (1 - 4 * u));
+  fails = Both(safe, low >= (at_limit * n) * (1 + 4 * u));
+  return qualifies;
+}
+
+template <typename L, typename M>
+LANE_INLINE void Judge_lanes(const Window_lanes<L>& w, double max_abs_x, double max_abs_y, L& slope, L& intercept,
+                             M& degenerate, M& unusual, M& qualifies, M& fails) {
+  L m, b;
+  M finite_line;
+  Line_of(w, m, b, degenerate, finite_line);
+  unusual = Both(Not(degenerate), Not(finite_line));
+  slope = Select(degenerate, Splat<L>(Degenerate_slope), m);
+  intercept = Select(degenerate, Splat<L>(0), b);
+  Sum_errors<L> s = Errors_of(w, max_abs_x, max_abs_y);
+  L R, error_R, partial, Q_up;
+  M finite;
+  Exact_form(w, s, m, b, R, error_R, partial, Q_up, finite);
+  qualifies = Verdict_of(w.n, R, error_R, w.n * partial, partial, s.YYu, Q_up, finite, fails);
+}
+
+Window_verdict Verdict_from(bool degenerate, bool unusual, bool qualifies, bool fails) {
+  if (degenerate) return Window_verdict::Fails;
+  if (unusual) return Window_verdict::Unusual;
+  if (qualifies) return Window_verdict::Qualifies;
+  if (fails) return Window_verdict::Fails;
   return Window_verdict::Undecided;
 }
 
-Window_verdict Judge_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, float& slope,
-                          float& intercept) {
+Window_lanes<double> Scalar_window(const Elastic_columns& c, int32_t k) {
+  return {static_cast<double>(k) + 1, c.Sx[k], c.Sy[k], c.Sxx[k], c.Sxy[k], c.X[k], c.Y[k], c.XX[k], c.XY[k], c.YY[k]};
+}
+
+void Judge_one(const Elastic_columns& c, int32_t k, float* slope, float* intercept, Window_verdict* verdict) {
+  double m, b;
+  bool degenerate, unusual, qualifies, fails;
+  Judge_lanes(Scalar_window(c, k), c.max_abs_x, c.max_abs_y, m, b, degenerate, unusual, qualifies, fails);
+  slope[k] = static_cast<float>(m);
+  intercept[k] = static_cast<float>(b);
+  verdict[k] = Verdict_from(degenerate, unusual, qualifies, fails);
+}
+
+LANE_INLINE V4 Load4(const double* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+LANE_INLINE V4 Load4(const float* p) {
+  F4 f;
+  std::memcpy(&f, p, sizeof f);
+  return __builtin_convertvector(f, V4);
+}
+
+// Windows first_k..last_k, four at a time, the rest one by one.
+__attribute__((target("avx2"))) void Judge_windows_avx2(const Elastic_columns& c, int32_t first_k, int32_t last_k,
+                                                        float* slope, float* intercept, Window_verdict* verdict) {
+  int32_t k = first_k;
+  for (; k + 3 <= last_k; k += 4) {
+    const V4 lane_offsets = {1, 2, 3, 4};
+    Window_lanes<V4> w{static_cast<double>(k) + lane_offsets,
+                       Load4(c.Sx + k), Load4(c.Sy + k), Load4(c.Sxx + k), Load4(c.Sxy + k),
+                       Load4(c.X + k),  Load4(c.Y + k),  Load4(c.XX + k),  Load4(c.XY + k), Load4(c.YY + k)};
+    V4 m, b;
+    M4 degenerate, unusual, qualifies, fails;
+    Judge_lanes(w, c.max_abs_x, c.max_abs_y, m, b, degenerate, unusual, qualifies, fails);
+    for (int lane = 0; lane < 4; ++lane) {
+      slope[k + lane] = static_cast<float>(m[lane]);
+      intercept[k + lane] = static_cast<float>(b[lane]);
+      verdict[k + lane] = Verdict_from(degenerate[lane] != 0, unusual[lane] != 0, qualifies[lane] != 0,
+                                       fails[lane] != 0);
+    }
+  }
+  for (; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
+}
+
+bool Has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+
+}  // namespace
+
+bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& c) {
   Fit_sums s;
-  Exact_sums e;
-  for (int32_t r = first_row; r <= last_row; ++r) Add_exact_row(s, e, xs[r], ys[r]);
-  return Judge_window(s, e, last_row - first_row + 1, slope, intercept);
+  double X = 0, Y = 0, XX = 0, XY = 0, YY = 0, max_x = 0, max_y = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    double x = xs[start + k], y = ys[start + k];
+    s.Sx = static_cast<float>(static_cast<double>(s.Sx) + x);
+    s.Sxx = static_cast<float>(static_cast<double>(s.Sxx) + x * x);
+    s.Sxy = static_cast<float>(static_cast<double>(s.Sxy) + x * y);
+    s.Sy = static_cast<float>(static_cast<double>(s.Sy) + y);
+    X += x;
+    Y += y;
+    XX += x * x;
+    XY += x * y;
+    YY += y * y;
+    double abs_x = std::fabs(x), abs_y = std::fabs(y);
+    max_x = abs_x > max_x ? abs_x : max_x;
+    max_y = abs_y > max_y ? abs_y : max_y;
+    c.Sx[k] = s.Sx;
+    c.Sy[k] = s.Sy;
+    c.Sxx[k] = s.Sxx;
+    c.Sxy[k] = s.Sxy;
+    c.X[k] = X;
+    c.Y[k] = Y;
+    c.XX[k] = XX;
+    c.XY[k] = XY;
+    c.YY[k] = YY;
+  }
+  c.max_abs_x = max_x;
+  c.max_abs_y = max_y;
+  return std::isfinite(s.Sx) && std::isfinite(s.Sxx) && std::isfinite(s.Sxy) && std::isfinite(s.Sy);
+}
+
+void Judge_windows(const Elastic_columns& c, int32_t first_k, int32_t last_k, float* slope, float* intercept,
+                   Window_verdict* verdict) {
+  if (Has_avx2()) {
+    Judge_windows_avx2(c, first_k, last_k, slope, intercept, verdict);
+    return;
+  }
+  for (int32_t k = first_k; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
+}
+
+void Reference_line::Rebase(const float* xs, int32_t start, const Elastic_columns& c, int32_t k, float m0,
+                            float b0) {
+  size_t count = static_cast<size_t>(k) + 1;
+  for (auto* column : {&sum_abs_P0_, &max_abs_P0_, &abs_dx_, &dx2_, &cum_abs_dx_, &cum_dx2_})
+    if (column->size() < count) column->resize(count);
+  reference_k_ = k;
+  m0_ = m0;
+  b0_ = b0;
+  centre_ = xs[start + k / 2];
+  double sum_abs = 0, max_abs = 0, abs_dx = 0, dx2 = 0, cum_abs_dx = 0, cum_dx2 = 0;
+  for (int32_t j = 0; j <= k; ++j) {
+    Window_lanes<double> w = Scalar_window(c, j);
+    Sum_errors<double> s = Errors_of(w, c.max_abs_x, c.max_abs_y);
+    double P, error_P, Q, size_Q, error_Q;
+    Exact_partial(w, s, m0_, b0_, P, error_P, Q, size_Q, error_Q);
+    double bound = (std::fabs(P) + error_P) * (1 + 2 * u);
+    sum_abs += bound;
+    max_abs = bound > max_abs ? bound : max_abs;
+    double d = std::fabs(static_cast<double>(xs[start + j]) - centre_);
+    abs_dx += d;
+    dx2 += d * d;
+    cum_abs_dx += abs_dx;
+    cum_dx2 += dx2;
+    size_t at = static_cast<size_t>(j);
+    sum_abs_P0_[at] = sum_abs;
+    max_abs_P0_[at] = max_abs;
+    abs_dx_[at] = abs_dx;
+    dx2_[at] = dx2;
+    cum_abs_dx_[at] = cum_abs_dx;
+    cum_dx2_[at] = cum_dx2;
+  }
+  ready_ = std::isfinite(sum_abs) && std::isfinite(cum_dx2);
+}
+
+Window_verdict Reference_line::Judge(const Elastic_columns& c, int32_t k, float slope, float intercept,
+                                     bool& drift) const {
+  drift = false;
+  if (!Covers(k)) return Window_verdict::Undecided;
+  const double m = slope, b = intercept, rows = static_cast<double>(k) + 1;
+  Window_lanes<double> w = Scalar_window(c, k);
+  Sum_errors<double> s = Errors_of(w, c.max_abs_x, c.max_abs_y);
+  double R, error_R, Q, size_Q, error_Q;
+  Exact_partial(w, s, m, b, R, error_R, Q, size_Q, error_Q);
+  // Coefficients of yhat - yhat0 = dm (x - c) + db and yhat + yhat0 = sm (x - c) + sb,
+  // as upper bounds of their magnitudes.
+  const double dm = std::fabs(m - m0_) * (1 + 2 * u), sm = std::fabs(m + m0_) * (1 + 2 * u);
+  const double ab = std::fabs(b) + std::fabs(b0_), ac = std::fabs(centre_);
+  const double db = std::fabs((b - b0_) + (m - m0_) * centre_) * (1 + 2 * u) + (4 * u) * (ab + dm * ac);
+  const double sb = std::fabs((b + b0_) + (m + m0_) * centre_) * (1 + 2 * u) + (4 * u) * (ab + sm * ac);
+  const double alpha = dm * sm, beta = dm * sb + db * sm, delta = db * sb;
+  const size_t at = static_cast<size_t>(k);
+  // The running sums above are sums of non-negative terms, each within
+  // gamma of its exact value.
+  const double slack = 1 + 8 * s.gamma + 1e-12;
+  const double drift_sum = alpha * cum_dx2_[at] + beta * cum_abs_dx_[at] + delta * (rows * (rows + 1) / 2);
+  const double sum_abs_partial = (sum_abs_P0_[at] + drift_sum) * slack;
+  const double max_partial = (max_abs_P0_[at] + alpha * dx2_[at] + beta * abs_dx_[at] + delta * rows) * slack;
+  drift = drift_sum > sum_abs_P0_[at];
+  bool finite = std::isfinite(sum_abs_partial) && std::isfinite(max_partial) && rows * u < 1e-6;
+  bool fails = false;
+  bool qualifies = Verdict_of(w.n, R, error_R, sum_abs_partial, max_partial, s.YYu, Q + error_Q, finite, fails);
+  return Verdict_from(false, false, qualifies, fails);
+}
+
+Window_verdict Judge_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, float& slope,
+                          float& intercept, int32_t reference_last) {
+  if (reference_last < last_row) reference_last = last_row;
+  int32_t count = reference_last - first_row + 1;
+  std::vector<float> floats(6 * static_cast<size_t>(count));
+  std::vector<double> doubles(5 * static_cast<size_t>(count));
+  std::vector<Window_verdict> verdicts(static_cast<size_t>(count));
+  Elastic_columns c;
+  c.Sx = floats.data();
+  c.Sy = c.Sx + count;
+  c.Sxx = c.Sy + count;
+  c.Sxy = c.Sxx + count;
+  float* slopes = c.Sxy + count;
+  float* intercepts = slopes + count;
+  c.X = doubles.data();
+  c.Y = c.X + count;
+  c.XX = c.Y + count;
+  c.XY = c.XX + count;
+  c.YY = c.XY + count;
+  if (!Fill_columns(xs, ys, first_row, count, c)) return Window_verdict::Unusual;
+  int32_t k = last_row - first_row, reference_k = count - 1;
+  // Each window in a group of four, so that the vector lanes are judged too.
+  Judge_windows(c, std::max(0, k - 3), k, slopes, intercepts, verdicts.data());
+  Judge_windows(c, std::max(0, reference_k - 3), reference_k, slopes, intercepts, verdicts.data());
+  slope = slopes[k];
+  intercept = intercepts[k];
+  Window_verdict verdict = verdicts[static_cast<size_t>(k)];
+  if (verdict == Window_verdict::Undecided && verdicts[static_cast<size_t>(reference_k)] != Window_verdict::Unusual) {
+    Reference_line reference;
+    reference.Rebase(xs, first_row, c, reference_k, slopes[reference_k], intercepts[reference_k]);
+    bool drift = false;
+    verdict = reference.Judge(c, k, slope, intercept, drift);
+  }
+  return verdict;
 }

@@ -1,4 +1,4 @@
-// The certified judgement of one elastic window without its row loop.
+// The certified judgement of elastic windows without their row loop.
 //
 // Line_fit's residual of a window is fl32(r / n), where r is the float32
 // difference-form sum of the row loop. In exact arithmetic the same form,
@@ -7,42 +7,25 @@
 // which the double sums of the window give with a known small error. The
 // row loop differs from R only by its roundings: at most 2^-24 of each
 // partial sum |r_k| (float32) plus a few 2^-53 of the terms (double). The
-// partial sums of the exact form are bounded by Cauchy-Schwarz,
-//   |sum over rows up to k of (y - yhat)(y + yhat)| <= sqrt(E F),
-// E = sum (y - yhat)^2, F = sum (y + yhat)^2. So r lies in R +- W with W
-// computed from the sums; when fl32((R + W) / n) < 0.3 the window qualifies
-// whatever the roundings were, when fl32((R - W) / n) >= 0.3 it fails, and
-// when the bound also keeps every partial sum far inside the float range the
-// row loop cannot raise either. Anything else is undecided.
+// partial sums P_k of the exact form are bounded by Cauchy-Schwarz,
+//   |P_k| = |sum over rows up to k of (y - yhat)(y + yhat)| <= sqrt(E F),
+// E = sum (y - yhat)^2, F = sum (y + yhat)^2, over the whole window (the
+// quick judgement), or from the exact partial sums of a reference window
+// (the refined one, see Reference_line). So r lies in R +- W with W computed from
+// the sums; when fl32((R + W) / n) < 0.3 the window qualifies whatever the
+// roundings were, when fl32((R - W) / n) >= 0.3 it fails, and when the bound
+// also keeps every partial sum far inside the float range the row loop
+// cannot raise either. Anything else is undecided and needs the row loop.
+//
+// Windows are described from one start row: index k is the window of rows
+// start..start + k (n = k + 1 rows), and the columns hold the running sums
+// from the start row to row start + k.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "curve/line_fit_steps.h"
-
-// Sums of one window in double, accumulated row by row in row order.
-struct Exact_sums {
-  double X = 0;
-  double Y = 0;
-  double XX = 0;
-  double XY = 0;
-  double YY = 0;
-};
-
-// One row into both kinds of sums; the float32 sums as Line_fit forms them,
-// but unchecked (a sum beyond the float range becomes infinite).
-inline void Add_exact_row(Fit_sums& s, Exact_sums& e, float x_value, float y_value) {
-  double x = x_value, y = y_value;
-  s.Sx = static_cast<float>(static_cast<double>(s.Sx) + x);
-  s.Sxx = static_cast<float>(static_cast<double>(s.Sxx) + x * x);
-  s.Sxy = static_cast<float>(static_cast<double>(s.Sxy) + x * y);
-  s.Sy = static_cast<float>(static_cast<double>(s.Sy) + y);
-  e.X += x;
-  e.Y += y;
-  e.XX += x * x;
-  e.XY += x * y;
-  e.YY += y * y;
-}
 
 enum class Window_verdict : uint8_t {
   Qualifies,  // residual below 0.3, certainly
@@ -51,11 +34,68 @@ enum class Window_verdict : uint8_t {
   Unusual,    // a slope or intercept beyond the float range: Line_fit raises
 };
 
-// The line of a window of n rows from its float32 sums, exactly as Line_fit
-// forms it (the fallback 90000 / 0 for a degenerate window), and the verdict.
-Window_verdict Judge_window(const Fit_sums& sums, const Exact_sums& exact, int32_t n, float& slope, float& intercept);
+// The running sums from one start row, by window index k: the float32 sums
+// as Line_fit forms them and the same sums in double.
+struct Elastic_columns {
+  float* Sx = nullptr;
+  float* Sy = nullptr;
+  float* Sxx = nullptr;
+  float* Sxy = nullptr;
+  double* X = nullptr;
+  double* Y = nullptr;
+  double* XX = nullptr;
+  double* XY = nullptr;
+  double* YY = nullptr;
+  // Largest |x| and |y| over the rows of the columns (bounds the sums of
+  // magnitudes in the error terms).
+  double max_abs_x = 0;
+  double max_abs_y = 0;
+};
 
-// The window first..last of the contiguous channel values xs, ys judged from
-// scratch, with the sums formed as the forward pass of the search forms them.
+// Fills the columns for windows 0..count-1 from the rows start.. of the
+// contiguous channel values xs, ys. False when a float32 sum leaves the
+// float range (Line_fit raises on the longest window).
+bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& columns);
+
+// Slope, intercept (exactly as Line_fit forms them; 90000 and 0 for a
+// degenerate window) and the quick verdict of windows first_k..last_k.
+void Judge_windows(const Elastic_columns& columns, int32_t first_k, int32_t last_k, float* slope,
+                   float* intercept, Window_verdict* verdict);
+
+// The refined judgement from a reference window of the same start row.
+// For the reference window (line m0, b0) one pass forms the exact partial
+// sums P0_k of its difference form; for a window with line (m, b) that ends
+// no later,
+//   P_k = P0_k - sum over rows up to k of (yhat - yhat0)(yhat + yhat0),
+// and the sum is bounded through the moments of x about a centre c, since
+// yhat - yhat0 = dm (x - c) + db' and yhat + yhat0 = sm (x - c) + sb'. This
+// gives sum_k |P_k| in a few steps, close to the true value while the lines
+// stay close; the bound of the rounding of the row loop follows as before.
+class Reference_line {
+ public:
+  // Makes window k, with line (m0, b0), the reference of its start row
+  // (rows start..start + k of xs): one pass over the columns and rows.
+  void Rebase(const float* xs, int32_t start, const Elastic_columns& columns, int32_t k, float m0, float b0);
+  // True when window k can be judged against the reference.
+  bool Covers(int32_t k) const { return ready_ && k <= reference_k_; }
+  void Clear() { ready_ = false; }
+  // The verdict of window k with line (m, b); drift tells that the
+  // difference between the lines made up most of the bound, so that a
+  // reference on this window would judge it more sharply.
+  Window_verdict Judge(const Elastic_columns& columns, int32_t k, float m, float b, bool& drift) const;
+
+ private:
+  bool ready_ = false;
+  int32_t reference_k_ = 0;
+  double m0_ = 0, b0_ = 0, centre_ = 0;
+  // By window index: cumulative bound of |P0|, its running maximum, the
+  // moments sum |x - c| and sum (x - c)^2, and their cumulative sums.
+  std::vector<double> sum_abs_P0_, max_abs_P0_, abs_dx_, dx2_, cum_abs_dx_, cum_dx2_;
+};
+
+// The window first..last of xs, ys judged from scratch, quick judgement
+// then refinement against the window first..reference_last (reference_last
+// >= last; the window itself by default) as the reference. For single
+// windows and the tests.
 Window_verdict Judge_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, float& slope,
-                          float& intercept);
+                          float& intercept, int32_t reference_last = -1);

@@ -3,16 +3,12 @@
 // For one start row i the plain search fits the windows i..j for j = hi
 // down to i + 10. Their float32 running sums are the prefixes of one forward
 // pass from row i, so one pass gives the sums, the slope and the intercept of
-// every end row. What remains is the residual, a row loop per window. A
-// certified bound decides most windows without it: the residual sum that
-// the row loop produces differs from the exact value of the same difference
-// form, R = sum y^2 - sum (m x + b)^2 for the window's float32 m and b, by
-// the float32 and double roundings of the loop, and those are bounded from
-// the sums (see Residual_bound). When the whole interval of possible
-// results lies on one side of 0.3 the window is decided; otherwise the row
-// loop runs exactly as in Line_fit.
+// every end row. The residual is then judged without the row loop where the
+// certified bound of elastic_bound.h decides it, first quickly, then block by
+// block; only windows that stay undecided run the row loop of Line_fit.
+// Windows are judged in growing chunks from the end row hi downwards, so
+// that a search that stops at once judges only a few.
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "component/state.h"
@@ -22,35 +18,61 @@
 #include "curve/search_steps.h"
 #include "curve/searches_fast.h"
 #include "curve/searches_reference.h"
-#include "platform/error.h"
 
 namespace {
 
-// The windows of one start row, by end row j = start + k.
+constexpr int32_t First_chunk = 8;
+constexpr int32_t Largest_chunk = 512;
+
+// The columns of the windows of one start row, and their lines and
+// verdicts, in storage kept for the whole search.
 class Start_row_windows {
  public:
-  Start_row_windows(const float* xs, const float* ys, int32_t hi)
-      : xs_(xs), ys_(ys), hi_(hi), sums_(static_cast<size_t>(hi) + 1), exact_(static_cast<size_t>(hi) + 1) {}
-
-  // The forward pass from row start to hi. False when a float32 sum leaves
-  // the float range on the way (Line_fit raises on the window start..hi).
-  bool Start(int32_t start) {
-    start_ = start;
-    Fit_sums s;
-    Exact_sums e;
-    for (int32_t r = start; r <= hi_; ++r) {
-      Add_exact_row(s, e, xs_[r], ys_[r]);
-      size_t k = static_cast<size_t>(r - start);
-      sums_[k] = s;
-      exact_[k] = e;
-    }
-    return std::isfinite(s.Sx) && std::isfinite(s.Sxx) && std::isfinite(s.Sxy) && std::isfinite(s.Sy);
+  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi) : xs_(xs), ys_(ys), hi_(hi) {
+    Scratch& s = scratch_;
+    size_t n = static_cast<size_t>(hi - lo + 1);
+    if (s.floats.size() < 6 * n) s.floats.resize(6 * n);
+    if (s.doubles.size() < 5 * n) s.doubles.resize(5 * n);
+    if (s.verdicts.size() < n) s.verdicts.resize(n);
+    c_.Sx = s.floats.data();
+    c_.Sy = c_.Sx + n;
+    c_.Sxx = c_.Sy + n;
+    c_.Sxy = c_.Sxx + n;
+    slopes_ = c_.Sxy + n;
+    intercepts_ = slopes_ + n;
+    c_.X = s.doubles.data();
+    c_.Y = c_.X + n;
+    c_.XX = c_.Y + n;
+    c_.XY = c_.XX + n;
+    c_.YY = c_.XY + n;
+    verdicts_ = s.verdicts.data();
   }
 
-  // The window start..end: its line and how its residual compares with 0.3.
-  Window_verdict Judge(int32_t end, float& slope, float& intercept) const {
-    size_t k = static_cast<size_t>(end - start_);
-    return Judge_window(sums_[k], exact_[k], static_cast<int32_t>(k) + 1, slope, intercept);
+  // The forward pass from row start to hi; false when a float32 sum leaves
+  // the float range on the way.
+  bool Start(int32_t start) {
+    start_ = start;
+    judged_from_ = hi_ - start + 1;
+    chunk_ = First_chunk;
+    scratch_.reference.Clear();
+    return Fill_columns(xs_, ys_, start, hi_ - start + 1, c_);
+  }
+
+  // The line and verdict of the window start..end; ends are asked for from
+  // hi downwards.
+  Window_verdict Judge(int32_t end, float& slope, float& intercept) {
+    int32_t k = end - start_;
+    if (k < judged_from_) {
+      int32_t first = std::max(Window_span, judged_from_ - chunk_);
+      Judge_windows(c_, first, judged_from_ - 1, slopes_, intercepts_, verdicts_);
+      judged_from_ = first;
+      chunk_ = std::min(Largest_chunk, 4 * chunk_);
+    }
+    slope = slopes_[k];
+    intercept = intercepts_[k];
+    Window_verdict verdict = verdicts_[k];
+    if (verdict == Window_verdict::Undecided) verdict = Refine(k, slope, intercept);
+    return verdict;
   }
 
   // The row loop of Line_fit for the window's residual.
@@ -59,13 +81,40 @@ class Start_row_windows {
   }
 
  private:
+  // Storage kept by the thread from one search to the next.
+  struct Scratch {
+    std::vector<float> floats;
+    std::vector<double> doubles;
+    std::vector<Window_verdict> verdicts;
+    Reference_line reference;
+  };
+
+  // Against the reference window of this start row; a window whose line has
+  // drifted too far from it becomes the new reference.
+  Window_verdict Refine(int32_t k, float slope, float intercept) {
+    Reference_line& reference = scratch_.reference;
+    bool drift = true;
+    Window_verdict verdict = Window_verdict::Undecided;
+    if (reference.Covers(k)) verdict = reference.Judge(c_, k, slope, intercept, drift);
+    if (verdict != Window_verdict::Undecided || !drift) return verdict;
+    reference.Rebase(xs_, start_, c_, k, slope, intercept);
+    return reference.Judge(c_, k, slope, intercept, drift);
+  }
+
+  static thread_local Scratch scratch_;
   const float* xs_;
   const float* ys_;
   int32_t hi_;
   int32_t start_ = 0;
-  std::vector<Fit_sums> sums_;
-  std::vector<Exact_sums> exact_;
+  int32_t judged_from_ = 0;
+  int32_t chunk_ = First_chunk;
+  Elastic_columns c_;
+  float* slopes_ = nullptr;
+  float* intercepts_ = nullptr;
+  Window_verdict* verdicts_ = nullptr;
 };
+
+thread_local Start_row_windows::Scratch Start_row_windows::scratch_;
 
 }  // namespace
 
@@ -80,9 +129,7 @@ bool Auto_elastic_range_fast(uint8_t x_channel, uint8_t y_channel, float referen
   // channel outside Data is left to the plain loop, which raises.
   if (x_channel >= Curve_matrix::Channel_count)
     return Elastic_windows_reference(x_channel, y_channel, lo, hi, slope, intercept, first_row, last_row);
-  const float* xs = State().Data.Channel(x_channel);
-  const float* ys = State().Data.Channel(y_channel);
-  Start_row_windows windows(xs, ys, hi);
+  Start_row_windows windows(State().Data.Channel(x_channel), State().Data.Channel(y_channel), lo, hi);
   for (int32_t i = lo; i <= hi - Window_span; ++i) {
     // A sum beyond the float range: the plain loop raises on the window i..hi.
     if (!windows.Start(i))
@@ -95,12 +142,10 @@ bool Auto_elastic_range_fast(uint8_t x_channel, uint8_t y_channel, float referen
         // writes what it writes and raises.
         float residual = 0;
         Line_fit(x_channel, y_channel, i, j, slope, intercept, residual);
-        if (residual < Elastic_residual_limit) {
-          first_row = i;
-          last_row = j;
-          return true;
-        }
-        continue;
+        if (!(residual < Elastic_residual_limit)) continue;
+        first_row = i;
+        last_row = j;
+        return true;
       }
       slope = m;
       intercept = b;

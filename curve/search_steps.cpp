@@ -11,16 +11,36 @@ int32_t Next_stage_start(int32_t turn_row) { return Narrow_to_int32(static_cast<
 
 int32_t Turn_row_of_start(int32_t start_row) { return Narrow_to_int32(static_cast<int64_t>(start_row) + 6); }
 
+namespace {
+
+// The scan over the |load| values of rows 0..last_row; returns at once when
+// both rows are found.
+template <typename Load_of>
+void Scan_bounds(Load_of load_of, int64_t last_row, float lower, float upper, int32_t& lo, int32_t& hi) {
+  lo = 0;
+  hi = 0;
+  for (int64_t i = 0; i <= last_row; ++i) {
+    float a = std::abs(load_of(i));
+    if (a >= lower && lo == 0) lo = static_cast<int32_t>(i);
+    if (a >= upper && hi == 0) hi = static_cast<int32_t>(i);
+    if (lo > 0 && hi > 0) return;
+  }
+}
+
+}  // namespace
+
 void Elastic_bounds(uint8_t y_channel, float reference_force, int32_t& lo, int32_t& hi) {
   Tmet_state& s = State();
   float lower = Narrow_to_float(static_cast<double>(reference_force) * 0.2);
   float upper = Narrow_to_float(static_cast<double>(reference_force) * 0.8);
-  lo = 0;
-  hi = 0;
-  for (int64_t i = 0; i <= static_cast<int64_t>(s.Data_ptr) - 2; ++i) {
-    float a = std::abs(s.Data.Value(y_channel, i));
-    if (a >= lower && lo == 0) lo = static_cast<int32_t>(i);
-    if (a >= upper && hi == 0) hi = static_cast<int32_t>(i);
-    if (lo > 0 && hi > 0) return;
+  int64_t last_row = static_cast<int64_t>(s.Data_ptr) - 2;
+  bool inside = last_row < 0 || (s.Data.Exists() && y_channel < Curve_matrix::Channel_count &&
+                                 last_row < s.Data.Row_count());
+  if (inside) {
+    const float* ys = last_row < 0 ? nullptr : s.Data.Channel(y_channel);
+    Scan_bounds([ys](int64_t i) { return ys[i]; }, last_row, lower, upper, lo, hi);
+  } else {
+    // Checked reads: the scan raises at the first element outside Data.
+    Scan_bounds([&s, y_channel](int64_t i) { return s.Data.Value(y_channel, i); }, last_row, lower, upper, lo, hi);
   }
 }

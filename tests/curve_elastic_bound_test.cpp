@@ -21,6 +21,7 @@ namespace {
 TEST(Elastic_bound_test, VerdictsAgreeWithLineFitNearTheThreshold) {
   int decided_near = 0;
   int rounding_decides = 0;  // windows where the loop's rounding flips the comparison
+  int decided_against_reference = 0;
   for (uint64_t seed = 1; seed <= 20000; ++seed) {
     Normal_numbers rng(seed + 7000000);
     int32_t rows = 11 + static_cast<int32_t>(rng.Bits() % 600);
@@ -56,11 +57,28 @@ TEST(Elastic_bound_test, VerdictsAgreeWithLineFitNearTheThreshold) {
     }
     if (near && verdict != Window_verdict::Undecided) ++decided_near;
     if ((residual < 0.3f) != (exact_mean < 0.3f)) ++rounding_decides;
+    // A shorter window of the same start, judged against the longer window
+    // as the reference line.
+    int32_t shorter = rows - 1 - static_cast<int32_t>(rng.Bits() % uint64_t(rows / 3 + 1));
+    if (shorter >= 10) {
+      float short_m = 0, short_b = 0, short_residual = 0;
+      Line_fit(0, 1, 0, shorter, short_m, short_b, short_residual);
+      Window_verdict v = Judge_rows(xs.data(), ys.data(), 0, shorter, judged_m, judged_b, rows - 1);
+      EXPECT_EQ(std::bit_cast<uint32_t>(judged_m), std::bit_cast<uint32_t>(short_m)) << "seed " << seed;
+      if (v == Window_verdict::Qualifies) {
+        EXPECT_LT(short_residual, 0.3f) << "seed " << seed << ", rows 0.." << shorter;
+      }
+      if (v == Window_verdict::Fails) {
+        EXPECT_GE(short_residual, 0.3f) << "seed " << seed << ", rows 0.." << shorter;
+      }
+      if (v != Window_verdict::Undecided) ++decided_against_reference;
+    }
     if (HasFailure()) return;
   }
   // The draw must reach both kinds of windows, or it proves nothing.
   EXPECT_GT(decided_near, 0);
   EXPECT_GT(rounding_decides, 0);
+  EXPECT_GT(decided_against_reference, 0);
 }
 
 }  // namespace
