@@ -28,8 +28,6 @@ struct Turn_curve {
   uint8_t y_channel = 0;
   const float* xs = nullptr;
   const float* ys = nullptr;
-  double max_abs_x = 0;  // over the rows the search reads
-  double max_abs_y = 0;
 };
 
 // The fit of one window as Line_fit would report it. A clean fit is known
@@ -44,6 +42,16 @@ struct Window_fit {
 
 // Sums and line of windows first..first+count-1, as Line_fit forms them.
 void Fit_batch(const Turn_curve& c, int32_t first, int32_t count, Window_fit* fits) {
+  // Largest |x| and |y| over the rows of the batch; an infinite value makes
+  // every window of the batch go through Line_fit (a NaN makes the sums of
+  // its windows NaN, which does the same).
+  double max_abs_x = 0, max_abs_y = 0;
+  for (int32_t r = first; r < first + count + Window_span; ++r) {
+    double ax = std::abs(c.xs[r]), ay = std::abs(c.ys[r]);
+    max_abs_x = ax > max_abs_x ? ax : max_abs_x;
+    max_abs_y = ay > max_abs_y ? ay : max_abs_y;
+  }
+  if (!std::isfinite(max_abs_x) || !std::isfinite(max_abs_y)) max_abs_y = 1e300;
   float sx[Batch_windows], sy[Batch_windows], sxx[Batch_windows], sxy[Batch_windows];
   for (int32_t w = 0; w < count; ++w) sx[w] = sy[w] = sxx[w] = sxy[w] = 0;
   for (int32_t t = 0; t < Window_rows; ++t) {
@@ -79,11 +87,11 @@ void Fit_batch(const Turn_curve& c, int32_t first, int32_t count, Window_fit* fi
       float slope = static_cast<float>(m);
       double b = (static_cast<double>(sy[w]) - static_cast<double>(slope) * sx[w]) / n;
       float intercept = static_cast<float>(b);
-      double yhat = std::abs(static_cast<double>(slope)) * c.max_abs_x + std::abs(static_cast<double>(intercept));
+      double yhat = std::abs(static_cast<double>(slope)) * max_abs_x + std::abs(static_cast<double>(intercept));
       f.slope = slope;
       f.intercept = intercept;
       f.clean = std::isfinite(m) && std::isfinite(slope) && std::isfinite(b) && std::isfinite(intercept) &&
-                c.max_abs_y * c.max_abs_y + yhat * yhat < safe_square_sum;
+                max_abs_y * max_abs_y + yhat * yhat < safe_square_sum;
     }
   }
 }
@@ -148,13 +156,6 @@ bool Fast_stage_possible(int16_t x_channel, int16_t y_channel, int32_t first_sta
   c.y_channel = static_cast<uint8_t>(y_channel);
   c.xs = data.Channel(c.x_channel);
   c.ys = data.Channel(c.y_channel);
-  for (int32_t r = first_start; r <= last_start + Window_rows; ++r) {
-    c.max_abs_x = std::max(c.max_abs_x, static_cast<double>(std::abs(c.xs[r])));
-    c.max_abs_y = std::max(c.max_abs_y, static_cast<double>(std::abs(c.ys[r])));
-  }
-  // An infinite value makes every window go through Line_fit (a NaN makes
-  // the sums of its windows NaN, which does the same).
-  if (!std::isfinite(c.max_abs_x) || !std::isfinite(c.max_abs_y)) c.max_abs_y = 1e300;
   return true;
 }
 
