@@ -42,11 +42,6 @@ LANE_INLINE double Select(bool mask, double a, double b) { return mask ? a : b; 
 LANE_INLINE V4 Select(M4 mask, V4 a, V4 b) { return mask ? a : b; }
 LANE_INLINE double Abs(double v) { return std::fabs(v); }
 LANE_INLINE V4 Abs(V4 v) { return v < 0 ? -v : v; }
-LANE_INLINE double Sqrt(double v) { return __builtin_sqrt(v); }
-LANE_INLINE V4 Sqrt(V4 v) {
-  // Lane by lane, assembled in registers (not through memory).
-  return V4{__builtin_sqrt(v[0]), __builtin_sqrt(v[1]), __builtin_sqrt(v[2]), __builtin_sqrt(v[3])};
-}
 LANE_INLINE bool Finite(double v) { return v - v == 0; }
 LANE_INLINE M4 Finite(V4 v) { return v - v == 0; }
 LANE_INLINE bool Both(bool a, bool b) { return a && b; }
@@ -111,10 +106,11 @@ LANE_INLINE void Exact_partial(const Window_lanes<L>& w, const Sum_errors<L>& s,
   error_R = s.gamma * s.YYu + error_Q + (2 * u) * (s.YYu + size_Q);
 }
 
-// R, its error, and the bound of the partial sums |P_k| <= sqrt(E F).
+// R, its error, and E F, whose square root bounds the partial sums:
+// |P_k| <= sqrt(E F).
 template <typename L, typename M>
-LANE_INLINE void Exact_form(const Window_lanes<L>& w, const Sum_errors<L>& s, L m, L b, L& R, L& error_R,
-                            L& partial, L& Q_up, M& finite) {
+LANE_INLINE void Exact_form(const Window_lanes<L>& w, const Sum_errors<L>& s, L m, L b, L& R, L& error_R, L& EF,
+                            L& Q_up, M& finite) {
   L Q, size_Q, error_Q;
   Exact_partial(w, s, m, b, R, error_R, Q, size_Q, error_Q);
   L T = m * w.XY + b * w.Y;  // sum yhat y
@@ -128,7 +124,7 @@ LANE_INLINE void Exact_form(const Window_lanes<L>& w, const Sum_errors<L>& s, L 
   finite = Both(Finite(E), Finite(F));
   E = Select(E > 0, E, Splat<L>(0));
   F = Select(F > 0, F, Splat<L>(0));
-  partial = Sqrt(E * F) * (1 + 4 * u);
+  EF = E * F;
   Q_up = Q + error_Q;
 }
 
@@ -153,20 +149,45 @@ LANE_INLINE M Verdict_of(L n, L R, L error_R, L sum_abs_partial, L max_partial, 
   return qualifies;
 }
 
+// The line of a window (or four) as Line_fit forms it, and what it says of
+// the verdict already: code 1 (fails) for a degenerate window, whose outputs
+// are then 90000 and 0, code 3 for an unusual one, else 2 (to be judged).
 template <typename L, typename M>
-LANE_INLINE void Judge_lanes(const Window_lanes<L>& w, double max_abs_x, double max_abs_y, L& slope, L& intercept,
-                             M& degenerate, M& unusual, M& qualifies, M& fails) {
+LANE_INLINE L Judge_line(const Window_lanes<L>& w, L& slope, L& intercept) {
   L m, b;
-  M finite_line;
+  M degenerate, finite_line;
   Line_of(w, m, b, degenerate, finite_line);
-  unusual = Both(Not(degenerate), Not(finite_line));
   slope = Select(degenerate, Splat<L>(Degenerate_slope), m);
   intercept = Select(degenerate, Splat<L>(0), b);
-  Sum_errors<L> s = Errors_of(w, max_abs_x, max_abs_y);
-  L R, error_R, partial, Q_up;
+  L code = Select(finite_line, Splat<L>(2), Splat<L>(3));
+  return Select(degenerate, Splat<L>(1), code);
+}
+
+// The quick bound of a window (or four) with its line: the exact form, then
+// EF, whose square root the caller takes with the instruction of its path
+// and hands to Judge_finish.
+template <typename L, typename M>
+struct Window_bound {
+  L R, error_R, EF, YYu, Q_up;
   M finite;
-  Exact_form(w, s, m, b, R, error_R, partial, Q_up, finite);
-  qualifies = Verdict_of(w.n, R, error_R, w.n * partial, partial, s.YYu, Q_up, finite, fails);
+};
+
+template <typename L, typename M>
+LANE_INLINE Window_bound<L, M> Judge_bound(const Window_lanes<L>& w, double max_abs_x, double max_abs_y, L m, L b) {
+  Window_bound<L, M> j;
+  Sum_errors<L> s = Errors_of(w, max_abs_x, max_abs_y);
+  Exact_form(w, s, m, b, j.R, j.error_R, j.EF, j.Q_up, j.finite);
+  j.YYu = s.YYu;
+  return j;
+}
+
+// The verdict as a number: 0 qualifies, 1 fails, 2 undecided.
+template <typename L, typename M>
+LANE_INLINE L Judge_finish(const Window_lanes<L>& w, const Window_bound<L, M>& j, L sqrt_EF) {
+  L partial = sqrt_EF * (1 + 4 * u);
+  M fails;
+  M qualifies = Verdict_of(w.n, j.R, j.error_R, w.n * partial, partial, j.YYu, j.Q_up, j.finite, fails);
+  return Select(qualifies, Splat<L>(0), Select(fails, Splat<L>(1), Splat<L>(2)));
 }
 
 Window_verdict Verdict_from(bool degenerate, bool unusual, bool qualifies, bool fails) {
@@ -177,17 +198,24 @@ Window_verdict Verdict_from(bool degenerate, bool unusual, bool qualifies, bool 
   return Window_verdict::Undecided;
 }
 
+constexpr Window_verdict Verdict_of_code[4] = {Window_verdict::Qualifies, Window_verdict::Fails,
+                                               Window_verdict::Undecided, Window_verdict::Unusual};
+
 Window_lanes<double> Scalar_window(const Elastic_columns& c, int32_t k) {
   return {static_cast<double>(k) + 1, c.Sx[k], c.Sy[k], c.Sxx[k], c.Sxy[k], c.X[k], c.Y[k], c.XX[k], c.XY[k], c.YY[k]};
 }
 
 void Judge_one(const Elastic_columns& c, int32_t k, float* slope, float* intercept, Window_verdict* verdict) {
+  Window_lanes<double> w = Scalar_window(c, k);
   double m, b;
-  bool degenerate, unusual, qualifies, fails;
-  Judge_lanes(Scalar_window(c, k), c.max_abs_x, c.max_abs_y, m, b, degenerate, unusual, qualifies, fails);
+  double code = Judge_line<double, bool>(w, m, b);
+  if (code == 2) {
+    Window_bound<double, bool> j = Judge_bound<double, bool>(w, c.max_abs_x, c.max_abs_y, m, b);
+    code = Judge_finish(w, j, std::sqrt(j.EF));
+  }
   slope[k] = static_cast<float>(m);
   intercept[k] = static_cast<float>(b);
-  verdict[k] = Verdict_from(degenerate, unusual, qualifies, fails);
+  verdict[k] = Verdict_of_code[static_cast<int>(code)];
 }
 
 LANE_INLINE V4 Load4(const double* p) {
@@ -203,30 +231,65 @@ LANE_INLINE V4 Load4(const float* p) {
 }
 
 // Windows first_k..last_k, four at a time, the rest one by one.
+LANE_INLINE Window_lanes<V4> Window_group(const Elastic_columns& c, int32_t k) {
+  const V4 lane_offsets = {1, 2, 3, 4};
+  return {static_cast<double>(k) + lane_offsets,
+          Load4(c.Sx + k), Load4(c.Sy + k), Load4(c.Sxx + k), Load4(c.Sxy + k),
+          Load4(c.X + k),  Load4(c.Y + k),  Load4(c.XX + k),  Load4(c.XY + k), Load4(c.YY + k)};
+}
+
+LANE_INLINE void Store_codes(V4 code, Window_verdict* verdict) {
+  for (int lane = 0; lane < 4; ++lane) verdict[lane] = Verdict_of_code[static_cast<int>(code[lane])];
+}
+
+// Windows first_k..last_k, four at a time, the rest one by one. The lines
+// of all groups come first, then the bounds: two short loops keep more
+// groups in flight than one long one.
 __attribute__((target("avx2"))) void Judge_windows_avx2(const Elastic_columns& c, int32_t first_k, int32_t last_k,
                                                         float* slope, float* intercept, Window_verdict* verdict) {
-  int32_t k = first_k;
-  for (; k + 3 <= last_k; k += 4) {
-    const V4 lane_offsets = {1, 2, 3, 4};
-    Window_lanes<V4> w{static_cast<double>(k) + lane_offsets,
-                       Load4(c.Sx + k), Load4(c.Sy + k), Load4(c.Sxx + k), Load4(c.Sxy + k),
-                       Load4(c.X + k),  Load4(c.Y + k),  Load4(c.XX + k),  Load4(c.XY + k), Load4(c.YY + k)};
+  int32_t groups_end = first_k + (last_k - first_k + 1) / 4 * 4;
+  for (int32_t k = first_k; k < groups_end; k += 4) {
     V4 m, b;
-    M4 degenerate, unusual, qualifies, fails;
-    Judge_lanes(w, c.max_abs_x, c.max_abs_y, m, b, degenerate, unusual, qualifies, fails);
-    for (int lane = 0; lane < 4; ++lane) {
-      slope[k + lane] = static_cast<float>(m[lane]);
-      intercept[k + lane] = static_cast<float>(b[lane]);
-      verdict[k + lane] = Verdict_from(degenerate[lane] != 0, unusual[lane] != 0, qualifies[lane] != 0,
-                                       fails[lane] != 0);
-    }
+    V4 code = Judge_line<V4, M4>(Window_group(c, k), m, b);
+    F4 slopes = __builtin_convertvector(m, F4), intercepts = __builtin_convertvector(b, F4);
+    std::memcpy(slope + k, &slopes, sizeof slopes);
+    std::memcpy(intercept + k, &intercepts, sizeof intercepts);
+    Store_codes(code, verdict + k);
   }
-  for (; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
+  for (int32_t k = first_k; k < groups_end; k += 4) {
+    Window_lanes<V4> w = Window_group(c, k);
+    V4 m = Load4(slope + k), b = Load4(intercept + k);
+    Window_bound<V4, M4> j = Judge_bound<V4, M4>(w, c.max_abs_x, c.max_abs_y, m, b);
+    V4 code = Judge_finish(w, j, __builtin_ia32_sqrtpd256(j.EF));
+    for (int lane = 0; lane < 4; ++lane)
+      if (verdict[k + lane] == Window_verdict::Undecided) verdict[k + lane] = Verdict_of_code[static_cast<int>(code[lane])];
+  }
+  for (int32_t k = groups_end; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
 }
 
 bool Has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
+}
+
+// Upper bound of |P_j| for the line (m, b): the exact form over the first j
+// + 1 rows with its error.
+template <typename L>
+LANE_INLINE L Bound_partial(const Window_lanes<L>& w, const Elastic_columns& c, L m, L b) {
+  Sum_errors<L> s = Errors_of(w, c.max_abs_x, c.max_abs_y);
+  L P, error_P, Q, size_Q, error_Q;
+  Exact_partial(w, s, m, b, P, error_P, Q, size_Q, error_Q);
+  return (Abs(P) + error_P) * (1 + 2 * u);
+}
+
+__attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& c, int32_t k, double m, double b,
+                                                         double* bound) {
+  int32_t groups_end = (k + 1) / 4 * 4;
+  for (int32_t j = 0; j < groups_end; j += 4) {
+    V4 v = Bound_partial(Window_group(c, j), c, Splat<V4>(m), Splat<V4>(b));
+    std::memcpy(bound + j, &v, sizeof v);
+  }
+  for (int32_t j = groups_end; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m, b);
 }
 
 
@@ -282,21 +345,23 @@ void Reference_line::Rebase(const float* xs, int32_t start, const Elastic_column
   m0_ = m0;
   b0_ = b0;
   centre_ = xs[start + k / 2];
+  // First the bound of every |P0_j| (independent of each other), then the
+  // running sums.
+  double* bound = sum_abs_P0_.data();
+  if (Has_avx2())
+    Bound_partials_avx2(c, k, m0_, b0_, bound);
+  else
+    for (int32_t j = 0; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m0_, b0_);
   double sum_abs = 0, max_abs = 0, abs_dx = 0, dx2 = 0, cum_abs_dx = 0, cum_dx2 = 0;
   for (int32_t j = 0; j <= k; ++j) {
-    Window_lanes<double> w = Scalar_window(c, j);
-    Sum_errors<double> s = Errors_of(w, c.max_abs_x, c.max_abs_y);
-    double P, error_P, Q, size_Q, error_Q;
-    Exact_partial(w, s, m0_, b0_, P, error_P, Q, size_Q, error_Q);
-    double bound = (std::fabs(P) + error_P) * (1 + 2 * u);
-    sum_abs += bound;
-    max_abs = bound > max_abs ? bound : max_abs;
+    size_t at = static_cast<size_t>(j);
+    sum_abs += bound[j];
+    max_abs = bound[j] > max_abs ? bound[j] : max_abs;
     double d = std::fabs(static_cast<double>(xs[start + j]) - centre_);
     abs_dx += d;
     dx2 += d * d;
     cum_abs_dx += abs_dx;
     cum_dx2 += dx2;
-    size_t at = static_cast<size_t>(j);
     sum_abs_P0_[at] = sum_abs;
     max_abs_P0_[at] = max_abs;
     abs_dx_[at] = abs_dx;

@@ -27,6 +27,21 @@ void Scan_bounds(Load_of load_of, int64_t last_row, float lower, float upper, in
   }
 }
 
+// The first row from 1 to last_row whose |load| reaches threshold, 0 when
+// none does; blocks of rows are tested together before the row is sought.
+int32_t First_reaching(const float* ys, int64_t last_row, float threshold) {
+  constexpr int64_t Block = 16;
+  int64_t i = 1;
+  for (; i + Block - 1 <= last_row; i += Block) {
+    bool any = false;
+    for (int64_t l = 0; l < Block; ++l) any |= std::abs(ys[i + l]) >= threshold;
+    if (any) break;
+  }
+  for (; i <= last_row; ++i)
+    if (std::abs(ys[i]) >= threshold) return static_cast<int32_t>(i);
+  return 0;
+}
+
 }  // namespace
 
 void Elastic_bounds(uint8_t y_channel, float reference_force, int32_t& lo, int32_t& hi) {
@@ -37,8 +52,11 @@ void Elastic_bounds(uint8_t y_channel, float reference_force, int32_t& lo, int32
   bool inside = last_row < 0 || (s.Data.Exists() && y_channel < Curve_matrix::Channel_count &&
                                  last_row < s.Data.Row_count());
   if (inside) {
+    // Row 0 never counts and the scan stops once both rows are found: each
+    // row is the first from row 1 on that reaches its threshold.
     const float* ys = last_row < 0 ? nullptr : s.Data.Channel(y_channel);
-    Scan_bounds([ys](int64_t i) { return ys[i]; }, last_row, lower, upper, lo, hi);
+    lo = First_reaching(ys, last_row, lower);
+    hi = First_reaching(ys, last_row, upper);
   } else {
     // Checked reads: the scan raises at the first element outside Data.
     Scan_bounds([&s, y_channel](int64_t i) { return s.Data.Value(y_channel, i); }, last_row, lower, upper, lo, hi);
