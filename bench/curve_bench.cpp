@@ -14,6 +14,7 @@
 // After the runs a Markdown summary of the tables is printed.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -85,11 +86,25 @@ BENCHMARK(BM_Slope_turn_fast)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark
 BENCHMARK(BM_Next_turns_plain)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Next_turns_fast)->Arg(2000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// What one elastic search hands back.
+struct Elastic_outputs {
+  bool found = false;
+  float slope = 0, intercept = 0;
+  int32_t first_row = 0, last_row = 0;
+
+  bool operator==(const Elastic_outputs& o) const {
+    return found == o.found && std::bit_cast<uint32_t>(slope) == std::bit_cast<uint32_t>(o.slope) &&
+           std::bit_cast<uint32_t>(intercept) == std::bit_cast<uint32_t>(o.intercept) && first_row == o.first_row &&
+           last_row == o.last_row;
+  }
+};
+
 struct Elastic_case {
-  int32_t rows;
-  double peak;
-  double noise;
+  int32_t rows = 0;
+  double peak = 0;
+  double noise = 0;
   int32_t lo = 0, hi = 0;
+  Elastic_outputs fast;  // of the fast search, which the plain one must repeat
   bool found = false;
   int32_t first_row = 0, last_row = 0;
   double plain_estimate_s = 0;
@@ -101,17 +116,11 @@ std::vector<Elastic_case>& Elastic_cases() {
   return cases;
 }
 
-bool Elastic_search(const Generated_curve& g, Elastic_case* c = nullptr) {
-  float slope = 0, intercept = 0;
-  int32_t first = 0, last = 0;
-  bool found = Auto_elastic_range(0, 1, g.yield_force, slope, intercept, first, last);
-  benchmark::DoNotOptimize(slope);
-  if (c != nullptr) {
-    c->found = found;
-    c->first_row = first;
-    c->last_row = last;
-  }
-  return found;
+Elastic_outputs Elastic_search(const Generated_curve& g) {
+  Elastic_outputs o;
+  o.found = Auto_elastic_range(0, 1, g.yield_force, o.slope, o.intercept, o.first_row, o.last_row);
+  benchmark::DoNotOptimize(o);
+  return o;
 }
 
 // Rows that the plain search's fits read (each fit reads its rows twice):
@@ -142,9 +151,11 @@ void Elastic_benchmark(benchmark::State& state, size_t index, Search_kind kind) 
   const Generated_curve& g = Curve(c.rows, c.peak, c.noise);
   Load(g);
   Set_search_kind(kind);
-  for (auto _ : state) Elastic_search(g);
+  Elastic_outputs outputs;
+  for (auto _ : state) outputs = Elastic_search(g);
   Set_search_kind(Search_kind::Fast);
   state.counters["segment_rows"] = c.hi - c.lo + 1;
+  if (!(outputs == c.fast)) state.SkipWithError("the plain and the fast search differ");
 }
 
 // One pass of the four float32 running sums over the segment.
@@ -179,7 +190,10 @@ void Register_elastic_table() {
         const Generated_curve& g = Curve(rows, peak, noise);
         Load(g);
         Elastic_bounds(1, g.yield_force, c.lo, c.hi);
-        Elastic_search(g, &c);
+        c.fast = Elastic_search(g);
+        c.found = c.fast.found;
+        c.first_row = c.fast.first_row;
+        c.last_row = c.fast.last_row;
         c.plain_estimate_s = Plain_rows_read(c) * per_row;
         char name[96];
         std::snprintf(name, sizeof name, "Elastic/rows:%d/peak:%gkN/noise:%gN", rows, peak / 1000, noise);

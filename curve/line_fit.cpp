@@ -77,9 +77,14 @@ bool Degenerate_fit(float& slope, float& intercept, float& residual) {
 bool Line_fit(uint8_t x_channel, uint8_t y_channel, int32_t first_row, int32_t last_row, float& slope,
               float& intercept, float& residual) {
   residual = 0;
-  bool inside = first_row > last_row || Range_inside_data(x_channel, y_channel, first_row, last_row);
+  int64_t row_count = static_cast<int64_t>(last_row) - first_row + 1;
+  if (first_row > last_row) {
+    Narrow_to_int32(row_count);  // no row is read; the count itself may overflow
+    return Degenerate_fit(slope, intercept, residual);
+  }
+  bool inside = Range_inside_data(x_channel, y_channel, first_row, last_row);
   Fit_sums s = Sums_of_rows(x_channel, y_channel, first_row, last_row, inside);
-  int32_t n = Narrow_to_int32(static_cast<int64_t>(last_row) - first_row + 1);
+  int32_t n = Narrow_to_int32(row_count);
   if (!Line_from_sums(s, n, slope, intercept)) return Degenerate_fit(slope, intercept, residual);
   const float* xs = State().Data.Channel(x_channel);
   const float* ys = State().Data.Channel(y_channel);

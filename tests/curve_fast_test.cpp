@@ -275,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(Curves, Fast_realistic_test,
                                            Realistic_case{2000, 40000, 2}, Realistic_case{2000, 40000, 10},
                                            Realistic_case{2000, 2000, 0}, Realistic_case{2000, 2000, 0.5},
                                            Realistic_case{2000, 2000, 2}, Realistic_case{2000, 2000, 10},
-                                           Realistic_case{10000, 40000, 0}, Realistic_case{10000, 40000, 0.5}));
+                                           Realistic_case{10000, 40000, 0}, Realistic_case{10000, 40000, 0.5},
+                                           Realistic_case{10000, 40000, 2}, Realistic_case{50000, 40000, 0.5},
+                                           Realistic_case{50000, 40000, 2}));
 
 }  // namespace
