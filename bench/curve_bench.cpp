@@ -224,7 +224,7 @@ class Summary_reporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / Per_second(run.time_unit);
+        seconds_[Plain_name(run.benchmark_name())] = run.GetAdjustedRealTime() / Per_second(run.time_unit);
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -257,6 +257,12 @@ class Summary_reporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // The name as registered, without the "/iterations:1" of a fixed count.
+  static std::string Plain_name(const std::string& name) {
+    size_t at = name.find("/iterations:");
+    return at == std::string::npos ? name : name.substr(0, at);
+  }
+
   static double Per_second(benchmark::TimeUnit unit) {
     switch (unit) {
       case benchmark::kNanosecond: return 1e9;

@@ -5,7 +5,9 @@
 // A returned row of 0 means that nothing was found. Thresholds 0.2 and 0.3
 // are the float32 values, compared strictly. The turn searches stop at start
 // row Data_ptr - 15; their channel arguments outside 0..255 are an overflow
-// error.
+// error. The three curve searches run the fast or the plain version as the
+// thread's Search_kind selects (curve/search_kind.h); both give identical
+// results, errors included.
 #pragma once
 
 #include <cstdint>
