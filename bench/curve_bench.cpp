@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "component/state.h"
 #include "curve/line_fit.h"
 #include "curve/search_kind.h"
@@ -221,6 +223,9 @@ void Register_elastic_table() {
 // Collects the times per iteration by name for the summary tables.
 class Summary_reporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  Summary_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
