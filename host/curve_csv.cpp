@@ -74,7 +74,8 @@ struct Curve_reader {
   void Read_row(std::string_view line, size_t number, Curve_table& table) const {
     std::vector<std::string_view> fields = Split_fields(line);
     if (fields.size() != table.names.size())
-      Fail(number, std::to_string(fields.size()) + " values, but the first line names " +
+      Fail(number, std::to_string(fields.size()) + (fields.size() == 1 ? " value" : " values") +
+                       ", but the first line names " +
                        std::to_string(table.names.size()) + " channels");
     for (size_t k = 0; k < fields.size(); ++k) {
       float value = 0;

@@ -59,7 +59,7 @@ Axis_range Nice_range(double low, double high) {
   double raw = (high - low) / 6;
   double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
   double step = magnitude;
-  for (double factor : {1.0, 2.0, 5.0, 10.0})
+  for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
     if (raw <= factor * magnitude) {
       step = factor * magnitude;
       break;
