@@ -109,7 +109,9 @@ TEST_F(Settings_store_test, LaterSaveChangesOnlyItsRecord) {
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) {
     bool inside = i >= 1860 && i < 2790;
-    if (!inside) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    if (!inside) {
+      ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
   }
   EXPECT_NE(after.substr(1860, 930), before.substr(1860, 930));
 }
