@@ -117,6 +117,19 @@ TEST_F(Data_intake_test, MissingArgumentElementsAreSubscriptErrors) {
   EXPECT_TRUE(host.events.empty());
 }
 
+TEST_F(Data_intake_test, NonFiniteSamplesEndTheIntakeWithAnOverflow) {
+  for (float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF}) {
+    Set_data_arguments args = Curve(50, 3);
+    args.Data(1, 42) = bad;
+    Tmet_status status = args.Call(tmet);
+    EXPECT_EQ(status.error, Tmet_error_kind::Overflow);
+    EXPECT_NE(status.message.find("channel 1, row 42"), std::string::npos) << status.message;
+  }
+  EXPECT_TRUE(host.events.empty());
+  Set_data_arguments fine = Curve(50, 3);
+  EXPECT_TRUE(fine.Call(tmet).Ok());  // the next call works
+}
+
 TEST_F(Data_intake_test, MarksAndSpecimenValuesAreCopied) {
   Set_data_arguments args = Curve(20, 3);
   args.S_point_ptr = {1, 2, 3, 4, 5};
