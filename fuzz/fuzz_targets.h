@@ -15,3 +15,9 @@ void Fuzz_settings_file(const uint8_t* data, size_t size);
 
 // Aborts with a message when a fuzzed property fails.
 [[noreturn]] void Fuzz_property_failed(const char* what);
+
+// Set_Data for each method with arbitrary row counts, samples (NaN,
+// infinities, huge and denormal numbers), marks, channels, specimen values
+// and configurations: every call answers success or a failure status, and
+// the next ordinary call still succeeds.
+void Fuzz_set_data(const uint8_t* data, size_t size);

@@ -14,6 +14,7 @@ namespace {
 const std::map<std::string, std::function<void(const uint8_t*, size_t)>>& Targets() {
   static const std::map<std::string, std::function<void(const uint8_t*, size_t)>> targets = {
       {"settings_file", Fuzz_settings_file},
+      {"set_data", Fuzz_set_data},
   };
   return targets;
 }
