@@ -22,6 +22,11 @@ void Reset_calculation_state() {
   s.Data_ptr = 0;
 }
 
+void Clear_calculation_state() {
+  Reset_calculation_state();
+  State().Two_p_lineXY_ch = {};
+}
+
 void Want_results(std::initializer_list<const char16_t*> names) {
   Tmet_state& s = State();
   s.Jg_name.fill(Text());

@@ -17,6 +17,10 @@ using Specified_values = std::array<Text, 6>;
 // the line; the curve becomes 11 zero rows with Data_ptr 0.
 void Reset_calculation_state();
 
+// Leaves the variables a calculation touches as a fresh state has them
+// (zeros, empty names, no line channels), so that later tests start clean.
+void Clear_calculation_state();
+
 // Puts the names into Jg_name(0..), the rest empty.
 void Want_results(std::initializer_list<const char16_t*> names);
 
@@ -29,4 +33,5 @@ std::vector<std::pair<Text, float>> Named_results();
 class Calculation_test : public ::testing::Test {
  protected:
   void SetUp() override { Reset_calculation_state(); }
+  void TearDown() override { Clear_calculation_state(); }
 };

@@ -62,7 +62,7 @@ struct Code_case {
   const Stored* stored;
 };
 
-class Tensile_status_code_test : public ::testing::TestWithParam<Code_case> {};
+class Tensile_status_code_test : public Calculation_test, public ::testing::WithParamInterface<Code_case> {};
 
 TEST_P(Tensile_status_code_test, StopsWithTheCodeAfterTheResultsBeforeIt) {
   const Code_case& c = GetParam();
