@@ -11,25 +11,11 @@
 
 namespace {
 
-constexpr uint8_t X_ch = 0;  // deformation channel
-constexpr uint8_t F_ch = 3;  // load channel
+constexpr uint8_t X_ch = Compression_hand_x_ch;
+constexpr uint8_t F_ch = Compression_hand_f_ch;
+const Specified_values& Values = Hand_values;
 
-const Specified_values Values{u"0.1", u"0.2", u"", u"", u"", u"0.5"};
-
-void Set_up_hand_curve() {
-  Load_curve_into_state(Compression_hand_curve(), X_ch, F_ch);
-  Tmet_state& s = State();
-  s.Area = 25;
-  s.Gauge_len = 50;
-  s.Sub_menu_en[0] = Vb_true;
-  s.S_point_ptr[0] = 14;
-  s.S_point_ch[0] = F_ch;
-  s.Main_menu_en[3] = Vb_true;
-  s.Two_point_ptr = {1, 10};
-  s.Two_point_ch = F_ch;
-  Want_results({u"Fpc0.1(kN)", u"Fpc0.2(kN)", u"σpc0.1(MPa)", u"σpc0.2(MPa)", u"Ftc0.5(kN)", u"σtc0.5(MPa)",
-                u"Fsc(kN)", u"σsc(Mpa)", u"Fbc(kN)", u"σbc(Mpa)", u"Ec(GPa)"});
-}
+void Set_up_hand_curve() { Set_up_compression_hand_case(); }
 
 class Compression_hand_curve_test : public Calculation_test {
  protected:

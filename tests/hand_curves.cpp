@@ -1,5 +1,7 @@
 #include "hand_curves.h"
 
+#include "calculation_test_support.h"
+
 // Tensile hand curve. e = X - (F + 500) / 8000 is the plastic extension
 // from the elastic line F = 8000 X - 500.
 //
@@ -64,4 +66,41 @@ Curve_points Compression_hand_curve() {
   row(0.75, 5625);
   for (int i = 13; i <= 39; ++i) row(0.8125 + (i - 13) / 16.0, 5750.0 + 125.0 * (i - 13));
   return c;
+}
+
+const std::array<Text, 6> Hand_values{u"0.1", u"0.2", u"", u"", u"", u"0.5"};
+
+void Set_up_tensile_hand_case() {
+  constexpr uint8_t f = Tensile_hand_f_ch;
+  Load_curve_into_state(Tensile_hand_curve(), Tensile_hand_x_ch, f);
+  Tmet_state& s = State();
+  s.Area = 20;
+  s.Gauge_len = 50;
+  s.Fracture_L0 = 50;
+  s.Fracture_Lu = 62;
+  s.Sub_menu_en = {Vb_true, Vb_true, Vb_true, Vb_true, Vb_false};
+  s.Main_menu_en[3] = Vb_true;
+  s.S_point_ptr = {14, 11, 13, 15, 0};
+  s.S_point_ch = {f, f, f, f, 0};
+  s.Two_point_ptr = {1, 10};
+  s.Two_point_ch = f;
+  Want_results({u"Fp0.1(kN)", u"Fp0.2(kN)", u"σp0.1(MPa)", u"σp0.2(MPa)", u"Ft0.5(kN)", u"σt0.5(MPa)", u"Fs(kN)",
+                u"σs(Mpa)", u"Fsu(kN)", u"σsu(Mpa)", u"FsL(kN)", u"σsL(Mpa)", u"Fb(kN)", u"σb(Mpa)", u"δs(%)",
+                u"δgt(%)", u"δg(%)", u"E(GPa)", u"δ5(%)", u"Fj(kN)"});
+}
+
+void Set_up_compression_hand_case() {
+  constexpr uint8_t f = Compression_hand_f_ch;
+  Load_curve_into_state(Compression_hand_curve(), Compression_hand_x_ch, f);
+  Tmet_state& s = State();
+  s.Area = 25;
+  s.Gauge_len = 50;
+  s.Sub_menu_en[0] = Vb_true;
+  s.S_point_ptr[0] = 14;
+  s.S_point_ch[0] = f;
+  s.Main_menu_en[3] = Vb_true;
+  s.Two_point_ptr = {1, 10};
+  s.Two_point_ch = f;
+  Want_results({u"Fpc0.1(kN)", u"Fpc0.2(kN)", u"σpc0.1(MPa)", u"σpc0.2(MPa)", u"Ftc0.5(kN)", u"σtc0.5(MPa)",
+                u"Fsc(kN)", u"σsc(Mpa)", u"Fbc(kN)", u"σbc(Mpa)", u"Ec(GPa)"});
 }

@@ -9,31 +9,16 @@
 
 namespace {
 
-constexpr uint8_t X_ch = 1;  // deformation channel
-constexpr uint8_t F_ch = 2;  // load channel
+constexpr uint8_t X_ch = Tensile_hand_x_ch;
+constexpr uint8_t F_ch = Tensile_hand_f_ch;
 
 class Tensile_hand_curve_test : public Calculation_test {
  protected:
   void SetUp() override {
     Calculation_test::SetUp();
-    Load_curve_into_state(Tensile_hand_curve(), X_ch, F_ch);
-    Tmet_state& s = State();
-    s.Area = 20;       // 4 × 5 mm
-    s.Gauge_len = 50;  // mm
-    s.Fracture_L0 = 50;
-    s.Fracture_Lu = 62;
-    // Everything by hand: yield points, end of yield and the elastic segment.
-    s.Sub_menu_en = {Vb_true, Vb_true, Vb_true, Vb_true, Vb_false};
-    s.Main_menu_en[3] = Vb_true;
-    s.S_point_ptr = {14, 11, 13, 15, 0};
-    s.S_point_ch = {F_ch, F_ch, F_ch, F_ch, 0};
-    s.Two_point_ptr = {1, 10};
-    s.Two_point_ch = F_ch;
-    Want_results({u"Fp0.1(kN)", u"Fp0.2(kN)", u"σp0.1(MPa)", u"σp0.2(MPa)", u"Ft0.5(kN)", u"σt0.5(MPa)",
-                  u"Fs(kN)", u"σs(Mpa)", u"Fsu(kN)", u"σsu(Mpa)", u"FsL(kN)", u"σsL(Mpa)", u"Fb(kN)", u"σb(Mpa)",
-                  u"δs(%)", u"δgt(%)", u"δg(%)", u"E(GPa)", u"δ5(%)", u"Fj(kN)"});
+    Set_up_tensile_hand_case();
   }
-  const Specified_values values{u"0.1", u"0.2", u"", u"", u"", u"0.5"};
+  const Specified_values& values = Hand_values;
 };
 
 TEST_F(Tensile_hand_curve_test, EveryResultAsWorkedOutByHand) {

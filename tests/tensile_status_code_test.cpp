@@ -12,30 +12,7 @@
 
 namespace {
 
-constexpr uint8_t X_ch = 1;
-constexpr uint8_t F_ch = 2;
-
-const Specified_values Values{u"0.1", u"0.2", u"", u"", u"", u"0.5"};
-
-// Everything marked by hand, every result wanted (as in the hand-curve test).
-void Set_up_hand_curve() {
-  Reset_calculation_state();
-  Load_curve_into_state(Tensile_hand_curve(), X_ch, F_ch);
-  Tmet_state& s = State();
-  s.Area = 20;
-  s.Gauge_len = 50;
-  s.Fracture_L0 = 50;
-  s.Fracture_Lu = 62;
-  s.Sub_menu_en = {Vb_true, Vb_true, Vb_true, Vb_true, Vb_false};
-  s.Main_menu_en[3] = Vb_true;
-  s.S_point_ptr = {14, 11, 13, 15, 0};
-  s.S_point_ch = {F_ch, F_ch, F_ch, F_ch, 0};
-  s.Two_point_ptr = {1, 10};
-  s.Two_point_ch = F_ch;
-  Want_results({u"Fp0.1(kN)", u"Fp0.2(kN)", u"σp0.1(MPa)", u"σp0.2(MPa)", u"Ft0.5(kN)", u"σt0.5(MPa)", u"Fs(kN)",
-                u"σs(Mpa)", u"Fsu(kN)", u"σsu(Mpa)", u"FsL(kN)", u"σsL(Mpa)", u"Fb(kN)", u"σb(Mpa)", u"δs(%)",
-                u"δgt(%)", u"δg(%)", u"E(GPa)", u"δ5(%)", u"Fj(kN)"});
-}
+constexpr uint8_t X_ch = Tensile_hand_x_ch;
 
 using Stored = std::map<Text, float>;
 
@@ -66,9 +43,9 @@ class Tensile_status_code_test : public Calculation_test, public ::testing::With
 
 TEST_P(Tensile_status_code_test, StopsWithTheCodeAfterTheResultsBeforeIt) {
   const Code_case& c = GetParam();
-  Set_up_hand_curve();
+  Set_up_tensile_hand_case();
   c.change();
-  EXPECT_EQ(Tensile_calculation(Values), c.code);
+  EXPECT_EQ(Tensile_calculation(Hand_values), c.code);
   for (const auto& [name, value] : Named_results()) {
     auto wanted = c.stored->find(name);
     float expected = wanted == c.stored->end() ? 0.0f : wanted->second;
