@@ -105,7 +105,7 @@ std::string Failure_json(const std::string& job, const std::string& error) {
 std::string Outcome_table(const Job_outcome& outcome) {
   size_t width = 8;
   for (const Named_result& result : outcome.results) width = std::max(width, Display_width(result.name));
-  width += 2;
+  width += 4;  // labels, and two blanks between an indented name and its value
   std::ostringstream table;
   table << Padded("job", width) << outcome.job << '\n';
   table << Padded("method", width) << outcome.method << '\n';

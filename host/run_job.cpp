@@ -166,10 +166,11 @@ Job_outcome Run_job(const Job& job) {
   std::vector<Text> ch_name;
   for (const std::string& name : outcome.channel_names) ch_name.push_back(Utf8_to_text(name));
   Check(tmet.Set_Data_Ch(Max_chennel, ch_name), job);
-  if (job.settings) Apply_settings(tmet, job);
+  int16_t Proc_no = listener.Proc_no_of(job.method);
+  if (job.settings) Apply_settings(tmet, job, Proc_no);
 
   Set_data_observation observation;
-  observation.Proc_no = listener.Proc_no_of(job.method);
+  observation.Proc_no = Proc_no;
   size_t events_before = listener.events.size();
   size_t messages_before = Recorded_message_boxes().size();
   Check(set_data.Call(tmet), job);
@@ -177,7 +178,7 @@ Job_outcome Run_job(const Job& job) {
   observation.messages = Messages_from(messages_before);
 
   outcome.status = Observed_status_code(observation);
-  if (Opens_dialog(outcome.status)) outcome.dialog = Open_settings_dialog();
+  if (Opens_dialog(outcome.status)) outcome.dialog = Open_settings_dialog(Proc_no);
   outcome.area = Specimen_area(set_data.Val1);
   outcome.results = listener.results;
   outcome.points = listener.points;

@@ -80,19 +80,20 @@ TEST_F(Batch_test, ManyJobsOnManyThreadsGiveTheResultsOfSingleRuns) {
 
 TEST_F(Batch_test, SettingsSavedFromManyThreadsLeaveAWholeSettingsFile) {
   SKIP_WITHOUT_SETTINGS_DIALOGS();
-  json settings = {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb"}}, {"elastic", "slope"}};
-  folder.Write("configure.json", Job_json("拉伸试验", "curve.csv", {{"settings", settings}}));
+  json settings = {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb", "Fj"}}, {"elastic", "slope"}};
+  folder.Write("configure.json", Job_json("拉伸试验", "curve.csv",
+                                          {{"settings", settings}, {"specimen", {{"shape", "圆形"}, {"a", 10}}}}));
   std::vector<std::string> args = {"run"};
   for (int i = 0; i < 32; ++i) args.push_back("configure.json");
   args.insert(args.end(), {"--jobs", "8"});
   Program_run run = Run_tmet(folder, args);
   ASSERT_EQ(run.exit_status, 0) << run.err;
-  // Six records of 930 bytes, and a job without a settings block reads the
-  // configuration back.
-  EXPECT_EQ(folder.Read("tmet.ini").size(), 6u * 930u);
+  // Still the one record of 930 bytes that the folder started with, and a
+  // job without a settings block reads the new configuration back.
+  EXPECT_EQ(folder.Read("tmet.ini").size(), 930u);
   Program_run reread = Run_tmet(folder, {"run", "tensile.json", "--json"});
   ASSERT_EQ(reread.exit_status, 0) << reread.err;
-  EXPECT_EQ(json::parse(reread.out)["results"].size(), 2u);
+  EXPECT_EQ(json::parse(reread.out)["results"].size(), 3u);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ class Run_test : public ::testing::Test {
   }
 };
 
+// A value of the output object as the 32-bit float it was written from.
+float As_float(const json& value) { return static_cast<float>(value.get<double>()); }
+
 std::vector<std::string> Names_of(const json& results) {
   std::vector<std::string> names;
   for (const json& result : results) names.push_back(result["name"]);
@@ -45,7 +48,7 @@ TEST_F(Run_test, SuccessfulTensileJobReportsEveryFieldAndTwoJgDataOk) {
   EXPECT_EQ(output["method"], "拉伸试验");
   EXPECT_EQ(output["status"], 0);
   // 10 x 3.1415926 x 10 / 4 = 78.539815, as a 32-bit float.
-  EXPECT_EQ(static_cast<float>(output["area"].get<double>()), static_cast<float>(78.539815));
+  EXPECT_EQ(As_float(output["area"]), static_cast<float>(78.539815));
   EXPECT_EQ(Names_of(output["results"]), (std::vector<std::string>{"Fb(kN)", "σb(Mpa)"}));
   ASSERT_EQ(output["points"].size(), 5u);
   EXPECT_TRUE(output["points"][0].contains("row") && output["points"][0].contains("channel"));
@@ -67,9 +70,9 @@ TEST_F(Run_test, SuccessfulTensileJobCarriesTheCalculatedValuesAndLine) {
   Write_job("拉伸试验");
   json output = Run_json();
   ASSERT_EQ(output["status"], 0);
-  EXPECT_EQ(output["results"][0]["value"].get<double>(), 4.0f);  // 4000 N / 1000
+  EXPECT_EQ(As_float(output["results"][0]["value"]), 4.0f);  // 4000 N / 1000
   // 4000 N / 78.53982 mm² = 50.929 MPa, one decimal.
-  EXPECT_EQ(output["results"][1]["value"].get<double>(), 50.9f);
+  EXPECT_EQ(As_float(output["results"][1]["value"]), 50.9f);
   // The elastic line spans the whole deformation range on the straight rise.
   EXPECT_EQ(output["line"]["channels"], json({1, 0}));
   EXPECT_EQ(output["line"]["x"], json({0, 0.5}));
@@ -139,7 +142,7 @@ TEST_F(Run_test, UnknownMethodSelectsNothingAndStillTakesTheCurve) {
   json output = Run_json();
   EXPECT_EQ(output["status"], 0);
   EXPECT_EQ(output["events"], json({"ProcName", "JgDataOk"}));
-  EXPECT_EQ(static_cast<float>(output["area"].get<double>()), static_cast<float>(78.539815));
+  EXPECT_EQ(As_float(output["area"]), static_cast<float>(78.539815));
 }
 
 TEST_F(Run_test, TableShowsResultsStatusAndSettingsFile) {
