@@ -135,6 +135,15 @@ const Xml_element* With_class(const std::vector<const Xml_element*>& elements, c
   return nullptr;
 }
 
+// The panel of the whole curve (a second panel may show its start enlarged).
+const Xml_element& Full_panel(const Xml_element& svg) {
+  for (const Xml_element* group : svg.All("g")) {
+    auto panel = group->attributes.find("data-panel");
+    if (panel != group->attributes.end() && panel->second == "full") return *group;
+  }
+  throw std::runtime_error("no panel of the whole curve");
+}
+
 // The points of a polyline as (x, y) pixel pairs.
 std::vector<std::pair<double, double>> Polyline_points(const Xml_element& polyline) {
   std::vector<std::pair<double, double>> points;
@@ -149,12 +158,16 @@ std::vector<std::pair<double, double>> Polyline_points(const Xml_element& polyli
 class Plot_test : public ::testing::Test {
  protected:
   Job_folder folder;
+  Xml_element svg_;  // the whole document
 
+  // Runs the job with --plot, checks that the SVG is well-formed, and gives
+  // the panel of the whole curve.
   Xml_element Plot(const std::string& method, const json& extra = json::object()) {
     folder.Write("job.json", Job_json(method, "curve.csv", extra));
     Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg"});
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    return Xml_reader(folder.Read("out.svg")).Document();
+    svg_ = Xml_reader(folder.Read("out.svg")).Document();
+    return Full_panel(svg_);
   }
 };
 
@@ -162,7 +175,7 @@ TEST_F(Plot_test, SvgIsWellFormedAndHoldsTheCurveAxesAndChannelNames) {
   Write_settings_record(folder, 1, {.names = {"Fb(kN)"}, .x_channel = 1, .y_channel = 0});
   folder.Write("curve.csv", Peak_curve_csv(40, 10, 0.01, 10000));
   Xml_element svg = Plot("拉伸试验", {{"channels", {"Load & force", "Extension <mm>"}}});
-  EXPECT_EQ(svg.name, "svg");
+  EXPECT_EQ(svg_.name, "svg");
   const Xml_element* curve = With_class(svg.All("polyline"), "curve");
   ASSERT_NE(curve, nullptr);
   std::vector<std::pair<double, double>> points = Polyline_points(*curve);
@@ -233,6 +246,12 @@ TEST_F(Plot_test, ElasticLineAndFoundPointsAreDrawnAndLabelled) {
       for (const Xml_element& child : group->children)
         if (child.name == "text") labels.push_back(child.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"上屈服点标记", "下屈服点标记"}));
+  // The yield region is a small part of the deformation range: a second
+  // panel shows the start of the curve enlarged.
+  bool detail = false;
+  for (const Xml_element* group : svg_.All("g"))
+    detail = detail || (group->attributes.count("data-panel") && group->attributes.at("data-panel") == "detail");
+  EXPECT_TRUE(detail);
 }
 
 }  // namespace
