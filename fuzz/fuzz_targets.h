@@ -21,3 +21,8 @@ void Fuzz_settings_file(const uint8_t* data, size_t size);
 // and configurations: every call answers success or a failure status, and
 // the next ordinary call still succeeds.
 void Fuzz_set_data(const uint8_t* data, size_t size);
+
+// The result-name readers on arbitrary names: Get_Fp_t_sub of each method and
+// Find_result_slot with keys cut from the names; the values read back are
+// trimmed and distinct, and a found slot holds the key.
+void Fuzz_result_names(const uint8_t* data, size_t size);

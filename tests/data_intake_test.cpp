@@ -130,6 +130,26 @@ TEST_F(Data_intake_test, NonFiniteSamplesEndTheIntakeWithAnOverflow) {
   EXPECT_TRUE(fine.Call(tmet).Ok());  // the next call works
 }
 
+TEST_F(Data_intake_test, TenMillionRowsAreAccepted) {
+  constexpr int32_t rows = 10'000'000;
+  Set_data_arguments args;
+  args.Data_ptr = rows;
+  args.Data = Host_curve(3, rows);
+  args.Data(1, rows - 1) = 12.5f;
+  ASSERT_TRUE(args.Call(tmet).Ok());
+  EXPECT_EQ(State().Data.Row_count(), rows + 11);
+  EXPECT_EQ(State().Data.Value(1, rows - 1), 12.5f);
+  State().Data.Redim(10);
+}
+
+TEST_F(Data_intake_test, ARowCountBeyondTheCurveArgumentFailsBeforeAllocating) {
+  Set_data_arguments args = Curve(10, 3);
+  args.Data_ptr = 2'000'000'000;
+  Tmet_status status = args.Call(tmet);
+  EXPECT_EQ(status.error, Tmet_error_kind::Subscript_out_of_range);
+  EXPECT_TRUE(host.events.empty());
+}
+
 TEST_F(Data_intake_test, MarksAndSpecimenValuesAreCopied) {
   Set_data_arguments args = Curve(20, 3);
   args.S_point_ptr = {1, 2, 3, 4, 5};

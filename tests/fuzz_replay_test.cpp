@@ -15,6 +15,7 @@ const std::map<std::string, std::function<void(const uint8_t*, size_t)>>& Target
   static const std::map<std::string, std::function<void(const uint8_t*, size_t)>> targets = {
       {"settings_file", Fuzz_settings_file},
       {"set_data", Fuzz_set_data},
+      {"result_names", Fuzz_result_names},
   };
   return targets;
 }
