@@ -64,7 +64,7 @@ void Wqsy_Form::Form_Load() { Load_tabbed_dialog(window_, Design, controls_, Fp_
 // The caption that Show_Sz_Form gave the dialog tells the two methods apart.
 void Wqsy_Form::Command1_Click() {
   Confirm_settings(window_, [this] { return Judge_input(); }, [this] { return Cal_num(); },
-                   [this] { return int16_t{window_.Caption() == Three_point_caption ? int16_t{3} : int16_t{4}}; });
+                   [this] { return window_.Caption() == Three_point_caption ? int16_t{3} : int16_t{4}; });
 }
 
 Tabbed_controls& Wqsy_Form::Controls() {

@@ -339,7 +339,6 @@ void Control_window::Retire_controls() {
     retired_.push_back(std::move(control));
   }
   controls_.clear();
-  if (running_handlers == 0) retired_.clear();
 }
 
 void Control_window::Set_topmost(bool topmost) {

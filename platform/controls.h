@@ -309,8 +309,9 @@ class TMET_API Control_window : public Control {
   // Loads when closed, then shows the window modeless, or brings it forward
   // when it is shown already.
   void Show();
-  // Closes the window: the backend is told, the controls are destroyed (the
-  // next access loads again).
+  // Closes the window: the backend is told and the controls are retired:
+  // out of reach, Window() null, no more observers. They are destroyed at
+  // the next load; the next access loads again.
   void Close();
 
   // Window flags, set through Set_window_mode (platform/window_mode.h).
@@ -348,8 +349,10 @@ class TMET_API Control_window : public Control {
   bool close_box_ = true;
   bool centred_ = false;
   std::vector<std::unique_ptr<Control>> controls_;
-  // Controls of a closed load, kept until no operator event runs any more,
-  // so that a handler that closes its own window returns through live objects.
+  // Controls of a closed load, kept (out of reach, unobserved) until the
+  // next load outside any event handler, so that a handler that closes its
+  // own window returns through live objects and a renderer's late calls on
+  // them are answered with false.
   std::vector<std::unique_ptr<Control>> retired_;
   int frame_count_ = 0;
   int label_count_ = 0;

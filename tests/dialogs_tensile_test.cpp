@@ -361,6 +361,25 @@ TEST_F(Tensile_dialog_test, WithoutChannelNamesTheBoxesStayEmptyAndTheBytesStay)
   });
 }
 
+TEST_F(Tensile_dialog_test, OpeningTicksTheConfiguredBoxesThroughTheirClickRule) {
+  In_fresh_state([&] {
+    Start(u"拉伸试验");
+    // A hand-edited file may hold a yield point and an upper yield point;
+    // ticking box 6 after box 4 unticks 4, as an operator's click would.
+    State().Jg_name[0] = u"Fs(kN)";
+    State().Jg_name[1] = u"Fsu(kN)";
+    State().Jg_name[2] = u"δ11.3(%)";  // the renamed elongation after fracture
+    State().Sub_menu_en[2] = Vb_true;
+    Show_dialog();
+    Lssy_Form& form = Lssy_form();
+    EXPECT_FALSE(form.Out_sz(4).Value());
+    EXPECT_TRUE(form.Out_sz(6).Value());
+    EXPECT_TRUE(form.Out_sz(16).Value());
+    EXPECT_FALSE(form.Out_sz(8).Value());
+    EXPECT_TRUE(form.Js_sz2(0).Value());
+  });
+}
+
 TEST_F(Tensile_dialog_test, ShowingAnOpenDialogOnlyBringsItForward) {
   Run([&](Lssy_Form& form) {
     Click(form.Out_sz(10));
