@@ -80,7 +80,8 @@ int Info_command(const std::vector<std::string>& args) {
 
 int Dialog_command(const std::vector<std::string>& args) {
   if (args.size() < 2) throw Host_error("dialog", "no method given");
-  throw Host_error("dialog", "showing a settings dialog needs the Qt backend, which this build of tmet lacks");
+  throw Host_error("dialog", "showing a settings dialog needs the Qt backend, which tmet does not load; "
+                             "use tmet_dialog (ui_qt/, built when Qt 6 Widgets is installed)");
 }
 
 int Main(const std::vector<std::string>& args) {

@@ -7,6 +7,8 @@ bool Parse_search_choice(std::string_view text, Search_choice& choice) {
   return true;
 }
 
-// The component has a single implementation of its searches so far, so both
-// choices run the same code.
+// The component's switch of its searches (Set_search_kind in
+// curve/search_kind.h) is not among the calls its shared library exports, so
+// both choices run the component's default (fast) searches, whose results
+// are the same as the reference ones.
 void Use_search_choice(Search_choice) {}
