@@ -100,6 +100,7 @@ Tmet_status Tmet_Class::Set_Data(int32_t& Data_ptr, Host_curve& Data, std::vecto
     // cannot exhaust the host's memory first.
     if (Data_ptr > 0 && s.Max_chennel > 0 && Data_ptr > Data.rows)
       Raise_subscript("the host's curve (row)", Data.rows);
+    s.Last_result_code = 0;
     s.Data.Redim(static_cast<long long>(Data_ptr) + 10);
     s.Data_ptr = Data_ptr;
     Copy_curve(Data_ptr, Data);
@@ -109,6 +110,7 @@ Tmet_status Tmet_Class::Set_Data(int32_t& Data_ptr, Host_curve& Data, std::vecto
     Take_method_values(Val1);
     if (s.Proc_no == 1 || s.Proc_no == 2) {
       int16_t code = s.Proc_no == 1 ? Lssy_form().Cal_Jg() : Yssy_form().Cal_Jg();
+      s.Last_result_code = code;
       Report_status(code);
     }
     Raise(3);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "component/evaluation_report.h"
 #include "component/tmet_class.h"
 #include "host/apply_settings.h"
 #include "host/host_error.h"
-#include "host/status_code.h"
 #include "platform/component_folder.h"
 #include "platform/message_box.h"
 
@@ -100,25 +100,9 @@ std::vector<Variant> Specimen_values(const Job& job) {
   return Val1;
 }
 
-// The cross-section area as the component computes it from the shape and
-// the two dimensions (π taken as 3.1415926, the product in double, the
-// result a 32-bit float); the component does not report it.
-float Specimen_area(const std::vector<Variant>& Val1) {
-  constexpr double Pi = 3.1415926;
-  Text shape = Val1[0].To_text();
-  double a = Val1[1].To_float();
-  double b = Val1[2].To_float();
-  double area = a;
-  if (shape == u"圆形") area = a * Pi * a / 4;
-  else if (shape == u"矩形") area = b * a;
-  else if (shape == u"管形") area = (a - b) * (b * Pi);
-  return static_cast<float>(area);  // finite: Set_Data refused an overflowing area
-}
-
-std::vector<std::string> Messages_from(size_t first) {
+std::vector<std::string> Recorded_message_texts() {
   std::vector<std::string> texts;
-  const std::vector<Message_box_record>& boxes = Recorded_message_boxes();
-  for (size_t i = first; i < boxes.size(); ++i) texts.push_back(Text_to_utf8(boxes[i].text));
+  for (const Message_box_record& box : Recorded_message_boxes()) texts.push_back(Text_to_utf8(box.text));
   return texts;
 }
 
@@ -169,21 +153,16 @@ Job_outcome Run_job(const Job& job) {
   int16_t Proc_no = listener.Proc_no_of(job.method);
   if (job.settings) Apply_settings(tmet, job, Proc_no);
 
-  Set_data_observation observation;
-  observation.Proc_no = Proc_no;
-  size_t events_before = listener.events.size();
-  size_t messages_before = Recorded_message_boxes().size();
   Check(set_data.Call(tmet), job);
-  observation.events.assign(listener.events.begin() + static_cast<long>(events_before), listener.events.end());
-  observation.messages = Messages_from(messages_before);
 
-  outcome.status = Observed_status_code(observation);
-  if (Opens_dialog(outcome.status)) outcome.dialog = Open_settings_dialog(Proc_no);
-  outcome.area = Specimen_area(set_data.Val1);
+  outcome.status = Last_status_code();
+  // Codes 1 to 9 open the method's settings dialog for the operator.
+  if (outcome.status >= 1 && outcome.status <= 9) outcome.dialog = Open_settings_dialog(Proc_no);
+  outcome.area = Last_area();
   outcome.results = listener.results;
   outcome.points = listener.points;
   outcome.line = listener.line;
-  outcome.messages = Messages_from(0);
+  outcome.messages = Recorded_message_texts();
   outcome.events = listener.events;
   outcome.settings_file = Component_file_path("tmet.ini");
   outcome.menus = listener.menus;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "component/evaluation_report.h"
 #include "component/state.h"
 #include "component/status_messages.h"
 #include "platform/message_box.h"
@@ -52,6 +53,8 @@ TEST_P(Area_test, AreaFollowsTheShape) {
   args.Val1[2] = c.b;
   ASSERT_TRUE(args.Call(tmet).Ok());
   EXPECT_EQ(State().Area, c.expected);
+  EXPECT_EQ(Last_area(), c.expected);
+  EXPECT_EQ(Last_status_code(), 0);  // no calculation ran
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // settings tab (codes 1 to 9), then JgDataOk; twice JgDataOk on success.
 #include <gtest/gtest.h>
 
+#include "component/evaluation_report.h"
 #include "component/state.h"
 #include "dialogs/settings_dialogs.h"
 #include "platform/message_box.h"
@@ -36,7 +37,7 @@ struct Dispatch_case {
   const char* name;
   int16_t proc_no;
   void (*configure)(Set_data_arguments&);
-  int16_t expected_code;  // only for the reader: the code that the events stand for
+  int16_t expected_code;
   std::vector<std::string> expected_events;
 };
 
@@ -101,6 +102,7 @@ TEST_P(Dispatch_test, StatusCodeGivesItsMessageAndFollowUp) {
 
   ASSERT_TRUE(args.Call(tmet).Ok());
   EXPECT_EQ(host.events, c.expected_events);
+  EXPECT_EQ(Last_status_code(), c.expected_code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
