@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,10 +119,19 @@ void Fuzz_set_data(const uint8_t* data, size_t size) {
   uint8_t two = 2;
   std::vector<Text> two_names = {u"负荷", u"变形"};
   tmet.Set_Data_Ch(two, two_names);
-  State().Jg_name.fill(Text());
-  State().Jg_name[0] = u"Fb(kN)";
-  State().Xy_ch(0, 0) = 0;
-  State().Xy_ch(0, 1) = 1;
-  if (!Call_ordinary_set_data(tmet).Ok()) Fuzz_property_failed("an ordinary Set_Data failed after a fuzzed one");
+  // A sound configuration again: the component must work as before.
+  Tmet_state& s = State();
+  s.Jg_name.fill(Text());
+  s.Jg_name[0] = u"Fb(kN)";
+  s.Main_menu_en = {Vb_false, Vb_true, Vb_true, Vb_false};
+  s.Sub_menu_en.fill(Vb_false);
+  s.Elastic_pct = {0.0f, 0.0f};
+  s.Xy_ch(0, 0) = 0;
+  s.Xy_ch(0, 1) = 1;
+  Tmet_status ordinary = Call_ordinary_set_data(tmet);
+  if (!ordinary.Ok()) {
+    std::fprintf(stderr, "%s\n", ordinary.message.c_str());
+    Fuzz_property_failed("an ordinary Set_Data failed after a fuzzed one");
+  }
   Clear_recorded_message_boxes();
 }

@@ -26,3 +26,9 @@ void Fuzz_set_data(const uint8_t* data, size_t size);
 // Find_result_slot with keys cut from the names; the values read back are
 // trimmed and distinct, and a found slot holds the key.
 void Fuzz_result_names(const uint8_t* data, size_t size);
+
+// The tmet host's readers on arbitrary text: the first byte chooses the job
+// file reader or the CSV curve reader. Each answers a value or a Host_error
+// naming the file, never anything else; a curve read has one name per column
+// and columns of equal length with finite values.
+void Fuzz_host_readers(const uint8_t* data, size_t size);

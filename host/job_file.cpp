@@ -217,6 +217,10 @@ Job Parse_job_text(const std::string& text, const std::string& path) {
     Text_position at = Position_of_byte(text, offset);
     reader.Fail("bad JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
                 Parse_error_reason(error.what()));
+  } catch (const json::exception& error) {
+    // Not a syntax error but a value the parser cannot hold, such as a
+    // number beyond the range of a double.
+    reader.Fail(std::string("bad JSON: ") + Parse_error_reason(error.what()));
   }
   return reader.Read(root);
 }

@@ -16,6 +16,7 @@ const std::map<std::string, std::function<void(const uint8_t*, size_t)>>& Target
       {"settings_file", Fuzz_settings_file},
       {"set_data", Fuzz_set_data},
       {"result_names", Fuzz_result_names},
+      {"host_readers", Fuzz_host_readers},
   };
   return targets;
 }
