@@ -16,6 +16,7 @@ class Data_intake_test : public ::testing::Test {
  protected:
   void SetUp() override {
     tmet.Init();
+    Select_method(tmet, u"no method");  // no calculation unless a test selects one
     Set_channels(tmet, {u"负荷", u"变形", u"时间"});
     host.events.clear();
   }

@@ -1,0 +1,8 @@
+#include "curve/search_kind.h"
+
+namespace {
+thread_local Search_kind selected_kind = Search_kind::Fast;
+}
+
+void Set_search_kind(Search_kind kind) { selected_kind = kind; }
+Search_kind Current_search_kind() { return selected_kind; }

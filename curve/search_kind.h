@@ -1,0 +1,9 @@
+// Which implementation the curve searches of the calling thread use: the
+// fast one (default) or the plain reference, which is the definition of the
+// results. Both give identical rows, slopes, intercepts and errors.
+#pragma once
+
+enum class Search_kind { Fast, Reference };
+
+void Set_search_kind(Search_kind kind);
+Search_kind Current_search_kind();

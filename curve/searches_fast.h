@@ -1,0 +1,19 @@
+// The fast curve searches: the same results as the plain searches of
+// searches_reference.h, bit for bit (rows, slopes, intercepts, the outputs
+// left behind when nothing is found, and the errors), in much less time.
+//
+// The turn searches fit each 11-row window once (window B of a pair is
+// window A of the next) and skip the residual wherever it cannot raise an
+// error and is not needed. The elastic search forms the sums of every end
+// row of a start row in one pass and decides most windows by a certified
+// bound on the residual; only undecided windows run the row loop. Anything
+// unusual (rows outside Data, values that may overflow) is handed to the
+// plain computation, so that it raises exactly as the definition does.
+#pragma once
+
+#include <cstdint>
+
+int32_t Find_slope_turn_fast(int16_t x_channel, int16_t y_channel, int16_t& Turn_type);
+int32_t Find_next_turns_fast(int16_t x_channel, int16_t y_channel, int32_t& start_row);
+bool Auto_elastic_range_fast(uint8_t x_channel, uint8_t y_channel, float reference_force, float& slope,
+                             float& intercept, int32_t& first_row, int32_t& last_row);

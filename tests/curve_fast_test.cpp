@@ -1,0 +1,280 @@
+// The fast searches against the plain ones: on thousands of random small
+// curves and on realistic tensile curves, every output must be identical,
+// bit for bit: the returned row or flag, slope and intercept bits, first and
+// last row, Turn_type, and the error (kind and message) with the outputs it
+// left behind. A failure names the seed that rebuilds its curve.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+#include "component/state.h"
+#include "curve/search_kind.h"
+#include "curve/searches.h"
+#include "curve_support.h"
+#include "platform/error.h"
+#include "tensile_curve_generator.h"
+
+namespace {
+
+// Everything a search hands back, with its outputs pre-filled with sentinels.
+struct Outcome {
+  int64_t result = -99;
+  uint32_t slope_bits = 0xDEADBEEF;
+  uint32_t intercept_bits = 0xDEADBEEF;
+  int32_t first_row = -99;
+  int32_t last_row = -99;
+  int16_t turn_type = -99;
+  Tmet_error_kind error = Tmet_error_kind::None;
+  std::string message;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+  return out << "{result " << o.result << ", slope " << std::bit_cast<float>(o.slope_bits) << " (0x" << std::hex
+             << o.slope_bits << "), intercept " << std::bit_cast<float>(o.intercept_bits) << " (0x" << o.intercept_bits
+             << std::dec << "), rows " << o.first_row << ".." << o.last_row << ", Turn_type " << o.turn_type
+             << ", error " << Error_kind_name(o.error) << " '" << o.message << "'}";
+}
+
+class Search_kind_scope {
+ public:
+  explicit Search_kind_scope(Search_kind kind) : previous_(Current_search_kind()) { Set_search_kind(kind); }
+  ~Search_kind_scope() { Set_search_kind(previous_); }
+
+ private:
+  Search_kind previous_;
+};
+
+template <typename Search>
+Outcome Run_search(Search_kind kind, Search search) {
+  Search_kind_scope scope(kind);
+  Outcome o;
+  float slope = std::bit_cast<float>(o.slope_bits);
+  float intercept = std::bit_cast<float>(o.intercept_bits);
+  try {
+    o.result = search(slope, intercept, o.first_row, o.last_row, o.turn_type);
+  } catch (const Tmet_error& e) {
+    o.error = e.Kind();
+    o.message = e.what();
+  }
+  o.slope_bits = std::bit_cast<uint32_t>(slope);
+  o.intercept_bits = std::bit_cast<uint32_t>(intercept);
+  return o;
+}
+
+auto Elastic(uint8_t x_channel, uint8_t y_channel, float reference_force) {
+  return [=](float& slope, float& intercept, int32_t& first, int32_t& last, int16_t&) -> int64_t {
+    return Auto_elastic_range(x_channel, y_channel, reference_force, slope, intercept, first, last) ? 1 : 0;
+  };
+}
+
+auto Slope_turn(int16_t x_channel, int16_t y_channel) {
+  return [=](float&, float&, int32_t&, int32_t&, int16_t& turn_type) -> int64_t {
+    return Find_slope_turn(x_channel, y_channel, turn_type);
+  };
+}
+
+auto Next_turns(int16_t x_channel, int16_t y_channel, int32_t start_row) {
+  return [=](float&, float&, int32_t& first, int32_t&, int16_t&) -> int64_t {
+    int32_t start = start_row;
+    int64_t row = Find_next_turns(x_channel, y_channel, start);
+    first = start;  // only read: must come back unchanged
+    return row;
+  };
+}
+
+template <typename Search>
+void Expect_identical(const std::string& what, Search search) {
+  Outcome reference = Run_search(Search_kind::Reference, search);
+  Outcome fast = Run_search(Search_kind::Fast, search);
+  EXPECT_EQ(fast, reference) << what;
+}
+
+// One random curve: a shape, a scale, noise, sometimes special values, and
+// the arguments of the searches.
+struct Random_case {
+  std::vector<float> xs, ys;
+  int32_t extra_Data_ptr = 0;  // Data_ptr beyond the rows of Data
+  float reference_force = 0;
+  uint8_t x_channel = Curve_x_channel;
+  uint8_t y_channel = Curve_y_channel;
+  int16_t turn_x_channel = Curve_x_channel;
+  int16_t turn_y_channel = Curve_y_channel;
+  int32_t next_start = 0;
+};
+
+int32_t Pick(Normal_numbers& rng, int32_t count) { return static_cast<int32_t>(rng.Bits() % uint64_t(count)); }
+
+float Deformation(Normal_numbers& rng, int kind, int32_t r, double step, double scale) {
+  switch (kind) {
+    case 0: return static_cast<float>(r * step);
+    case 1: return static_cast<float>(r * step + 0.3 * step * rng.Next());
+    case 2: return static_cast<float>(scale);  // constant
+    case 3: return 0.0f;
+    case 4: return static_cast<float>(-r * step);
+    case 5: return static_cast<float>(std::round(r * step / (20 * step)) * 20 * step);  // steps of 20 rows
+    case 6: return static_cast<float>(scale * rng.Uniform());
+    default: return static_cast<float>(std::sqrt(double(r)) * step);
+  }
+}
+
+double Load_shape(Normal_numbers& rng, int kind, int32_t r, int32_t rows, double& walk) {
+  double t = rows > 1 ? double(r) / (rows - 1) : 0;
+  switch (kind) {
+    case 0: return t;                                        // straight
+    case 1: return t < 0.5 ? t : 0.5 - 0.5 * (t - 0.5);      // rise then fall
+    case 2: return t < 0.4 ? t : 0.4 + 0.1 * (t - 0.4);      // yield knee
+    case 3: return t * (1 - t);                              // parabola
+    case 4: return std::sin(12 * t);                         // several turns
+    case 5: return walk += 0.02 * rng.Next();                // random walk
+    case 6: return 0.5;                                      // constant
+    case 7: return std::floor(8 * t) / 8;                    // staircase
+    default: return t < 0.3 ? t * t : 0.09 + 0.6 * (t - 0.3);  // curved then straight
+  }
+}
+
+Random_case Make_random_case(uint64_t seed) {
+  Normal_numbers rng(seed);
+  Random_case c;
+  static const int32_t row_counts[] = {0, 1, 2, 12, 25, 26, 27, 30, 40, 60, 90, 120, 160};
+  int32_t rows = rng.Uniform() < 0.3 ? row_counts[Pick(rng, 13)] : 20 + Pick(rng, 200);
+  static const double scales[] = {100, 1e3, 4e4, 2e3, 1, 1e-3, 1e-20, 1e15, 1e18, 1e19, 1e-38, 3e19, 1e20};
+  double load_scale = rng.Uniform() < 0.8 ? scales[Pick(rng, 4)] : scales[Pick(rng, 13)];
+  static const double noises[] = {0, 0, 0.01, 0.1, 0.3, 0.5, 0.55, 0.6, 1, 2, 10};
+  double noise = noises[Pick(rng, 11)] * (rng.Uniform() < 0.8 ? 1 : load_scale);
+  int x_kind = Pick(rng, 8) < 6 ? Pick(rng, 2) : Pick(rng, 8);
+  int y_kind = Pick(rng, 9);
+  double step = rng.Uniform() < 0.7 ? 0.01 : (rng.Uniform() < 0.5 ? 1e-25 : 1e12);
+  double x_scale = rng.Uniform() < 0.5 ? 1.0 : 1e-30;
+  double sign = rng.Uniform() < 0.2 ? -1 : 1;
+  double offset = rng.Uniform() < 0.1 ? load_scale * 0.3 * rng.Next() : 0;
+  double walk = 0;
+  for (int32_t r = 0; r < rows; ++r) {
+    c.xs.push_back(Deformation(rng, x_kind, r, step, x_scale));
+    double y = sign * load_scale * Load_shape(rng, y_kind, r, rows, walk) + offset + noise * rng.Next();
+    c.ys.push_back(static_cast<float>(y));
+  }
+  if (rows > 0 && rng.Uniform() < 0.03) {
+    static const float specials[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN(), 3e38f};
+    (rng.Uniform() < 0.5 ? c.xs : c.ys)[size_t(Pick(rng, rows))] = specials[Pick(rng, 4)];
+  }
+  float max_load = 0;
+  for (float y : c.ys) max_load = std::max(max_load, std::abs(y));
+  double f = rng.Uniform();
+  if (f < 0.75)
+    c.reference_force = static_cast<float>(max_load * (0.3 + 0.8 * rng.Uniform()));
+  else if (f < 0.8)
+    c.reference_force = -max_load;
+  else if (f < 0.85)
+    c.reference_force = 0;
+  else if (rows > 0)
+    c.reference_force = std::abs(c.ys[size_t(Pick(rng, rows))]);
+  double channels = rng.Uniform();
+  if (channels < 0.03) {
+    c.x_channel = 8;
+    c.turn_y_channel = 300;
+  } else if (channels < 0.06) {
+    c.y_channel = Curve_x_channel;
+    c.turn_x_channel = -1;
+  } else if (channels < 0.08) {
+    c.turn_y_channel = 9;
+  }
+  c.next_start = Pick(rng, rows + 20) - 10;
+  if (rng.Uniform() < 0.03) c.extra_Data_ptr = 1 + Pick(rng, 20);
+  return c;
+}
+
+void Load_case(const Random_case& c) {
+  Load_curve(c.xs, c.ys);
+  State().Data_ptr += c.extra_Data_ptr;
+}
+
+TEST(Fast_search_test, RandomSmallCurvesGiveIdenticalResults) {
+  for (uint64_t seed = 1; seed <= 4000; ++seed) {
+    Random_case c = Make_random_case(seed);
+    Load_case(c);
+    std::ostringstream what;
+    what << "seed " << seed << " (Make_random_case), rows " << c.xs.size();
+    Expect_identical(what.str() + ", Auto_elastic_range", Elastic(c.x_channel, c.y_channel, c.reference_force));
+    Expect_identical(what.str() + ", Find_slope_turn", Slope_turn(c.turn_x_channel, c.turn_y_channel));
+    Expect_identical(what.str() + ", Find_next_turns", Next_turns(c.turn_x_channel, c.turn_y_channel, c.next_start));
+    if (HasFailure()) return;
+  }
+}
+
+// Loads of +-1e20 alternate: the sums stay in range, the residual sum
+// (about 1e40) does not. Both searches must raise the overflow of the
+// residual, at the same window.
+TEST(Fast_search_test, ResidualBeyondTheFloatRangeRaisesInBoth) {
+  for (int32_t noisy_from : {0, 30, 60}) {
+    Load_curve(100, [](int32_t r) { return 0.01f * float(r); },
+               [=](int32_t r) { return r < noisy_from ? 1000.0f * float(r) : (r % 2 == 0 ? 1e20f : -1e20f); });
+    std::ostringstream what;
+    what << "noise from row " << noisy_from;
+    Expect_identical(what.str() + ", Find_slope_turn", Slope_turn(0, 1));
+    Expect_identical(what.str() + ", Find_next_turns", Next_turns(0, 1, 0));
+    Outcome fast = Run_search(Search_kind::Fast, Slope_turn(0, 1));
+    EXPECT_EQ(fast.error, Tmet_error_kind::Overflow) << what.str();
+  }
+}
+
+// Straight segments at the magnitudes of real tests with noise near
+// sqrt(0.3): many windows fit with a residual close to the threshold, where
+// the float32 rounding of the residual decides.
+TEST(Fast_search_test, NoiseNearTheThresholdGivesIdenticalResults) {
+  for (uint64_t seed = 1; seed <= 1500; ++seed) {
+    Normal_numbers rng(seed + 1000000);
+    int32_t rows = 30 + static_cast<int32_t>(rng.Bits() % 200);
+    double peak = rng.Uniform() < 0.5 ? 2000 : 40000;
+    double noise = 0.4 + 0.3 * rng.Uniform();
+    double slope = peak / rows * (0.5 + rng.Uniform());
+    std::vector<float> xs, ys;
+    for (int32_t r = 0; r < rows; ++r) {
+      xs.push_back(static_cast<float>(0.001 * r));
+      ys.push_back(static_cast<float>(slope * r + noise * rng.Next()));
+    }
+    Load_curve(xs, ys);
+    std::ostringstream what;
+    what << "seed " << seed << " (near threshold), rows " << rows;
+    Expect_identical(what.str() + ", Auto_elastic_range", Elastic(0, 1, ys.back()));
+    if (HasFailure()) return;
+  }
+}
+
+struct Realistic_case {
+  int32_t rows;
+  double peak_force;
+  double noise;
+};
+
+class Fast_realistic_test : public ::testing::TestWithParam<Realistic_case> {};
+
+TEST_P(Fast_realistic_test, TensileCurvesGiveIdenticalResults) {
+  const Realistic_case& p = GetParam();
+  for (uint64_t seed = 1; seed <= 3; ++seed) {
+    Generated_curve g = Generate_tensile_curve({p.rows, p.peak_force, p.noise, seed});
+    Load_curve(g.deformation, g.load);
+    std::ostringstream what;
+    what << "seed " << seed << " (Generate_tensile_curve)";
+    Expect_identical(what.str() + ", elastic at the yield force", Elastic(0, 1, g.yield_force));
+    Expect_identical(what.str() + ", elastic at 60 % of the yield force", Elastic(0, 1, 0.6f * g.yield_force));
+    Expect_identical(what.str() + ", Find_slope_turn", Slope_turn(0, 1));
+    Expect_identical(what.str() + ", Find_next_turns", Next_turns(0, 1, p.rows / 3));
+  }
+}
+
+// Sizes where the plain elastic search stays quick; the benchmarks compare
+// the larger curves.
+INSTANTIATE_TEST_SUITE_P(Curves, Fast_realistic_test,
+                         ::testing::Values(Realistic_case{2000, 40000, 0}, Realistic_case{2000, 40000, 0.5},
+                                           Realistic_case{2000, 40000, 2}, Realistic_case{2000, 40000, 10},
+                                           Realistic_case{2000, 2000, 0}, Realistic_case{2000, 2000, 0.5},
+                                           Realistic_case{2000, 2000, 2}, Realistic_case{2000, 2000, 10},
+                                           Realistic_case{10000, 40000, 0}, Realistic_case{10000, 40000, 0.5}));
+
+}  // namespace
