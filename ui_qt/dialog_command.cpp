@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "component/tmet_class.h"
+#include "dialogs/settings_dialogs.h"
 #include "platform/component_folder.h"
 #include "platform/controls.h"
 #include "platform/error.h"
@@ -65,25 +66,26 @@ std::optional<Dialog_options> Parse_options(int argc, char** argv) {
   return options;
 }
 
-// The method name as the component lists it, from a name, a number or an alias.
-Text Method_name(const std::string& given, const std::array<Text, 21>& names) {
+// The method's number (1 to 6) from its name as the component lists it, its
+// number or an alias; 0 when there is no such method.
+int16_t Method_number(const std::string& given, const std::array<Text, 21>& names) {
   static const std::vector<std::string> aliases = {"tensile", "compression", "bend3", "bend4", "shear", "fatigue"};
-  for (size_t i = 0; i < aliases.size(); ++i)
-    if (given == aliases[i] || given == std::to_string(i + 1)) return names[i];
-  return Utf8_to_text(given);
+  for (size_t i = 0; i < aliases.size(); ++i) {
+    bool named = !names[i].empty() && names[i] == Utf8_to_text(given);
+    if (named || given == aliases[i] || given == std::to_string(i + 1)) return static_cast<int16_t>(i + 1);
+  }
+  return 0;
 }
 
 // Prints what the host receives: the menus and, asked for, the result names.
 struct Printing_listener : Tmet_Listener {
   std::array<Text, 21> names;
-  bool menus_seen = false;
   bool print = false;  // from the operator's OK on
 
   void ProcName(std::array<Text, 21>& Tmet_name) override { names = Tmet_name; }
   void MenuData(std::array<Text, 4>& Main_menu, std::array<Vb_bool, 4>& Main_menu_en,
                 std::array<Text, 5>& Sub_menu, std::array<Vb_bool, 5>& Sub_menu_en,
                 Array2<uint8_t, 2, 2>& Xy_ch, Vb_bool&) override {
-    menus_seen = true;
     if (!print) return;
     std::cout << "menus:";
     for (size_t i = 0; i < Main_menu.size(); ++i)
@@ -153,16 +155,17 @@ int Run_dialog(const Dialog_options& options) {
   uint8_t channel_count = 3;
   std::vector<Text> channels = {u"负荷", u"变形", u"时间"};
   if (!Check(tmet.Init(), "Init")) return 2;
-  method = Method_name(options.method, listener.names);
-  if (!Check(tmet.Set_Proc(method), "Set_Proc")) return 2;
-  if (!listener.menus_seen) {
+  int16_t number = Method_number(options.method, listener.names);
+  if (number == 0) {
     std::cerr << "dialog: no method named " << options.method << '\n';
     return 1;
   }
+  method = listener.names[static_cast<size_t>(number - 1)];
+  if (!Check(tmet.Set_Proc(method), "Set_Proc")) return 2;
   if (!Check(tmet.Set_Data_Ch(channel_count, channels), "Set_Data_Ch")) return 2;
   if (!Check(tmet.Show_Sz_Form(), "Show_Sz_Form")) return 2;
-  Control_window* window = Installed_qt_ui_backend()->Last_shown_window();
-  if (window == nullptr) {
+  Control_window* window = Settings_dialog_window(number);
+  if (window == nullptr || !window->Shown()) {
     std::cerr << "dialog: " << options.method << " has no settings dialog\n";
     return 1;
   }
@@ -198,8 +201,9 @@ int Run_dialog_command(int argc, char** argv) {
     static char* qt_argv[] = {const_cast<char*>(name), nullptr};
     own_application = std::make_unique<QApplication>(qt_argc, qt_argv);
   }
+  bool own_backend = Installed_qt_ui_backend() == nullptr;
   Install_qt_ui_backend();
   int result = Run_dialog(*options);
-  Uninstall_qt_ui_backend();
+  if (own_backend) Uninstall_qt_ui_backend();
   return result;
 }
