@@ -18,6 +18,10 @@
 
 #include "host/batch.h"
 #include "host/host_error.h"
+
+#if defined(TMET_HOST_HAS_QT)
+#include "ui_qt/dialog_command.h"
+#endif
 #include "platform/component_folder.h"
 
 namespace {
@@ -80,8 +84,17 @@ int Info_command(const std::vector<std::string>& args) {
 
 int Dialog_command(const std::vector<std::string>& args) {
   if (args.size() < 2) throw Host_error("dialog", "no method given");
-  throw Host_error("dialog", "showing a settings dialog needs the Qt backend, which tmet does not load; "
-                             "use tmet_dialog (ui_qt/, built when Qt 6 Widgets is installed)");
+#if defined(TMET_HOST_HAS_QT)
+  std::vector<std::string> words = args;
+  words.front() = "tmet dialog";
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return Run_dialog_command(static_cast<int>(words.size()), argv.data());
+#else
+  throw Host_error("dialog", "showing a settings dialog needs the Qt backend, which this build of tmet lacks "
+                             "(install qt6-base-dev and build again)");
+#endif
 }
 
 int Main(const std::vector<std::string>& args) {
