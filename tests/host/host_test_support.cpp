@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -93,7 +94,14 @@ Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& a
   // can look at exactly the files tmet wrote.
   std::string out_path = folder.Path().string() + ".stdout";
   std::string err_path = folder.Path().string() + ".stderr";
-  std::vector<std::string> argv_texts = {TMET_PROGRAM};
+  // TMET_TEST_WRAPPER (say "valgrind --error-exitcode=99 -q") runs tmet
+  // under another program; its words go before tmet's.
+  std::vector<std::string> argv_texts;
+  if (const char* wrapper = std::getenv("TMET_TEST_WRAPPER")) {
+    std::istringstream words(wrapper);
+    for (std::string word; words >> word;) argv_texts.push_back(word);
+  }
+  argv_texts.push_back(TMET_PROGRAM);
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& text : argv_texts) argv.push_back(text.data());
@@ -108,7 +116,7 @@ Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& a
     if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.Path().c_str()) != 0)
       ::_exit(127);
     ::putenv(folder_setting.data());
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;

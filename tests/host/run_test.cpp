@@ -227,6 +227,15 @@ TEST(Info_test, ShowsTheComponentFolderAndTheSettingsFile) {
                                                          "settings file     " + folder.File("tmet.ini")}));
 }
 
+#if defined(TMET_HOST_HAS_QT)
+TEST(Dialog_command_test, RendersTheDialogToAPicture) {
+  Job_folder folder;
+  Program_run run = Run_tmet(folder, {"dialog", "拉伸试验", "--tab", "1", "--screenshot", "tensile.png"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_TRUE(folder.Exists("tensile.png"));
+  EXPECT_EQ(folder.Read("tensile.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+#else
 TEST(Dialog_command_test, SaysItNeedsTheQtBackend) {
   Job_folder folder;
   Program_run run = Run_tmet(folder, {"dialog", "拉伸试验", "--tab", "1"});
@@ -234,5 +243,6 @@ TEST(Dialog_command_test, SaysItNeedsTheQtBackend) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("Qt backend"), std::string::npos) << run.err;
 }
+#endif
 
 }  // namespace
