@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "component/state.h"
+#include "compression/compression_stages.h"
 #include "curve/line_fit.h"
 #include "curve/searches.h"
 #include "platform/error.h"
+#include "tensile/tensile_stages.h"
 
 uint8_t Deformation_channel() { return State().Xy_ch(0, 0); }
 uint8_t Load_channel() { return State().Xy_ch(0, 1); }
@@ -78,3 +80,47 @@ void Hand_line_to_host(float slope, float intercept) {
 int32_t Middle_row(int32_t first, int32_t last) {
   return Round_to_int32((static_cast<double>(first) + static_cast<double>(last)) / 2.0);
 }
+
+namespace {
+
+template <typename Work>
+int16_t Marked_segment(Work& w) {
+  Tmet_state& s = State();
+  if (s.Two_point_ch != Load_channel()) return 13;
+  w.El_start = s.Two_point_ptr[0];
+  w.El_end = s.Two_point_ptr[1];
+  if (!Fit_elastic_segment(w.El_start, w.El_end, w.El_slope, w.El_intercept, w.El_residual)) return 4;
+  return 0;
+}
+
+// With a negative peak no load magnitude rises through the thresholds and
+// the range is row 0 alone, which defines no line: code 5 like any failed fit.
+template <typename Work>
+int16_t Percentage_segment(Work& w, float peak) {
+  Percentage_range(peak, w.El_start, w.El_end);
+  if (!Fit_elastic_segment(w.El_start, w.El_end, w.El_slope, w.El_intercept, w.El_residual)) return 5;
+  return 0;
+}
+
+template <typename Work>
+int16_t Slope_segment(Work& w, float peak) {
+  // Without a yield row from the yield stages, the first slope turn sets the force limit.
+  if (w.Yield_row == 0) w.Yield_row = Find_slope_turn(Deformation_channel(), Load_channel(), w.Turn_type);
+  float force_limit = w.Yield_row > 0 ? std::fabs(Load(w.Yield_row)) : peak;
+  bool found = Auto_elastic_range(Deformation_channel(), Load_channel(), force_limit, w.El_slope, w.El_intercept,
+                                  w.El_start, w.El_end);
+  if (!found || w.El_slope == 0.0f) return 6;
+  return 0;
+}
+
+}  // namespace
+
+template <typename Work>
+int16_t Find_elastic_line(Work& w, float peak) {
+  if (Elastic_segment_marked()) return Marked_segment(w);
+  if (Percentage_mode()) return Percentage_segment(w, peak);
+  return Slope_segment(w, peak);
+}
+
+template int16_t Find_elastic_line<Tensile_work>(Tensile_work& w, float peak);
+template int16_t Find_elastic_line<Compression_work>(Compression_work& w, float peak);

@@ -56,6 +56,18 @@ bool Elastic_segment_marked();
 // True when both percentages of automatic mode 1 are set.
 bool Percentage_mode();
 
+// The elastic line in the configured mode, into the work record's El_slope,
+// El_intercept, El_residual, El_start and El_end: the segment marked by the
+// operator (codes 13, 4), the range between two percentages of peak (5), or
+// the straight window below the yield point or the first slope turn (6).
+// peak is the base of the percentages and, when no turn is found, the
+// reference force of the slope mode (tensile: the largest load magnitude;
+// compression: the peak load with its sign). The slope mode searches the
+// first slope turn into Yield_row when it is 0. Answers 0 when the line is
+// found. Defined for Tensile_work and Compression_work.
+template <typename Work>
+int16_t Find_elastic_line(Work& w, float peak);
+
 // Writes the elastic line for the host: from the first to the last recorded
 // row's deformation, on the deformation and load channels.
 void Hand_line_to_host(float slope, float intercept);
