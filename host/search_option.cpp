@@ -1,5 +1,7 @@
 #include "host/search_option.h"
 
+#include "curve/search_kind.h"
+
 bool Parse_search_choice(std::string_view text, Search_choice& choice) {
   if (text == "fast") choice = Search_choice::Fast;
   else if (text == "reference") choice = Search_choice::Reference;
@@ -7,8 +9,6 @@ bool Parse_search_choice(std::string_view text, Search_choice& choice) {
   return true;
 }
 
-// The component's switch of its searches (Set_search_kind in
-// curve/search_kind.h) is not among the calls its shared library exports, so
-// both choices run the component's default (fast) searches, whose results
-// are the same as the reference ones.
-void Use_search_choice(Search_choice) {}
+void Use_search_choice(Search_choice choice) {
+  Set_search_kind(choice == Search_choice::Reference ? Search_kind::Reference : Search_kind::Fast);
+}
