@@ -2,6 +2,8 @@
 // of outcome, the table, the settings block, info and the dialog command.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host_test_support.h"
 
 using nlohmann::json;
@@ -244,5 +246,39 @@ TEST(Dialog_command_test, SaysItNeedsTheQtBackend) {
   EXPECT_NE(run.err.find("Qt backend"), std::string::npos) << run.err;
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// A low-force tensile curve with deterministic noise: a straight part to
+// 1500 N, a smooth knee and hardening to about 2 kN.
+std::string Noisy_low_force_csv(int rows) {
+  std::string csv = "负荷,变形\n";
+  uint32_t state = 12345;
+  for (int i = 0; i < rows; ++i) {
+    state = state * 1664525u + 1013904223u;
+    // -0.9 .. 0.9 N: a mean square near the 0.3 N² limit, so that the
+    // elastic search has to try many windows.
+    double noise = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 1.8;
+    double x = i * 0.0005;
+    double load = x < 0.15 ? 10000 * x : 1500 + 500 * (1 - std::exp(-(x - 0.15) / 0.2));
+    csv += std::to_string(load + noise) + "," + std::to_string(x) + "\n";
+  }
+  return csv;
+}
+
+TEST(Search_choice_test, FastAndReferenceSearchesGiveTheSameOutput) {
+  Job_folder folder;
+  Write_settings_record(folder, 1, {.names = {"Fb(kN)", "E(GPa)", "δg(%)", "δgt(%)"}});
+  folder.Write("curve.csv", Noisy_low_force_csv(1500));
+  folder.Write("job.json", Job_json("拉伸试验", "curve.csv", Round_bar));
+  Program_run fast = Run_tmet(folder, {"run", "job.json", "--json", "--search", "fast"});
+  Program_run reference = Run_tmet(folder, {"run", "job.json", "--json", "--search", "reference"});
+  ASSERT_EQ(fast.exit_status, 0) << fast.err;
+  ASSERT_EQ(reference.exit_status, 0) << reference.err;
+  EXPECT_EQ(fast.out, reference.out);
+  EXPECT_NE(json::parse(fast.out)["line"]["channels"], json({10, 10})) << "the elastic line was not found";
+}
 
 }  // namespace
