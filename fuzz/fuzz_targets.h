@@ -32,3 +32,8 @@ void Fuzz_result_names(const uint8_t* data, size_t size);
 // naming the file, never anything else; a curve read has one name per column
 // and columns of equal length with finite values.
 void Fuzz_host_readers(const uint8_t* data, size_t size);
+
+// The fast curve searches against the plain reference ones on arbitrary
+// small curves: the same rows, the same bits of slope and intercept, the
+// same outputs left behind and the same errors.
+void Fuzz_search_equivalence(const uint8_t* data, size_t size);

@@ -17,6 +17,7 @@ const std::map<std::string, std::function<void(const uint8_t*, size_t)>>& Target
       {"set_data", Fuzz_set_data},
       {"result_names", Fuzz_result_names},
       {"host_readers", Fuzz_host_readers},
+      {"search_equivalence", Fuzz_search_equivalence},
   };
   return targets;
 }
