@@ -1,6 +1,9 @@
 // Set_Data: the intake of a curve, the marks and the specimen values, the
 // cross-section area, the dispatch to the method's calculation and the
 // report of its status to the operator and the host.
+#include <cmath>
+#include <string>
+
 #include "component/public_call.h"
 #include "component/state.h"
 #include "component/status_messages.h"
@@ -19,13 +22,23 @@ T& Argument_element(std::vector<T>& argument, int index, const char* name) {
   return argument[static_cast<size_t>(index)];
 }
 
+// A NaN or infinite sample would make every result that touches it
+// meaningless; it ends the intake as an overflow, like any value outside
+// the float range.
+float Finite_sample(float value, int channel, int32_t row) {
+  if (!std::isfinite(value))
+    Raise_overflow(("the curve: sample of channel " + std::to_string(channel) + ", row " +
+                    std::to_string(row) + " is not a finite number").c_str());
+  return value;
+}
+
 void Copy_curve(int32_t Data_ptr, Host_curve& data) {
   Tmet_state& s = State();
   for (int32_t r = 0; r < Data_ptr; ++r) {
     // The channel loop runs to Max_chennel - 1 counted in 8 bits: a count of
     // 0 overflows before anything is copied.
     if (s.Max_chennel == 0) Raise_overflow("Set_Data (channel count 0)");
-    for (int k = 0; k < s.Max_chennel; ++k) s.Data(k, r) = data(k, r);
+    for (int k = 0; k < s.Max_chennel; ++k) s.Data(k, r) = Finite_sample(data(k, r), k, r);
   }
 }
 
@@ -87,6 +100,7 @@ Tmet_status Tmet_Class::Set_Data(int32_t& Data_ptr, Host_curve& Data, std::vecto
     // cannot exhaust the host's memory first.
     if (Data_ptr > 0 && s.Max_chennel > 0 && Data_ptr > Data.rows)
       Raise_subscript("the host's curve (row)", Data.rows);
+    s.Last_result_code = 0;
     s.Data.Redim(static_cast<long long>(Data_ptr) + 10);
     s.Data_ptr = Data_ptr;
     Copy_curve(Data_ptr, Data);
@@ -96,6 +110,7 @@ Tmet_status Tmet_Class::Set_Data(int32_t& Data_ptr, Host_curve& Data, std::vecto
     Take_method_values(Val1);
     if (s.Proc_no == 1 || s.Proc_no == 2) {
       int16_t code = s.Proc_no == 1 ? Lssy_form().Cal_Jg() : Yssy_form().Cal_Jg();
+      s.Last_result_code = code;
       Report_status(code);
     }
     Raise(3);

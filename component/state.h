@@ -95,6 +95,9 @@ struct Tmet_state {
   std::array<float, 21> Jg{};
   Array2<float, 2, 2> Two_p_lineXY{};  // (end point, axis)
   std::array<uint8_t, 2> Two_p_lineXY_ch{};
+  // The status code of the last calculation run by Set_Data, 0 when none ran
+  // (for hosts that report it; the events do not carry it).
+  int16_t Last_result_code = 0;
 
   // Dialog objects, created on first use and kept for the life of the state.
   std::unique_ptr<Lssy_Form> Lssy;

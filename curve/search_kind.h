@@ -3,7 +3,9 @@
 // results. Both give identical rows, slopes, intercepts and errors.
 #pragma once
 
+#include "platform/export.h"
+
 enum class Search_kind { Fast, Reference };
 
-void Set_search_kind(Search_kind kind);
-Search_kind Current_search_kind();
+TMET_API void Set_search_kind(Search_kind kind);
+TMET_API Search_kind Current_search_kind();

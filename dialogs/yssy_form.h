@@ -1,19 +1,53 @@
 // Yssy_Form, the settings dialog of the compression test (method 2,
 // record 2), which also carries the compression calculation Cal_Jg.
+//
+// Controls (loaded on first access after the window has closed): Ch_sel(0)
+// load channel, Ch_sel(1) deformation channel; on SSTab1 tab 0 Sz_1(0..4)
+// and Sz_2; tab 1 Out_sz(0..8); tab 2 Js_sz1(0..2), Js_sz_t(0..1),
+// Js_sz2(0..1); Command1 OK.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "dialogs/tabbed_dialog.h"
+#include "platform/controls.h"
 #include "platform/text.h"
 
 class Yssy_Form {
  public:
+  Yssy_Form();
+  Yssy_Form(const Yssy_Form&) = delete;
+  Yssy_Form& operator=(const Yssy_Form&) = delete;
+
+  // Loads record 2 and the compression menus; touches no control.
   void Init();
+  // Opens the dialog modeless (Form_Load when it was closed), on tab 1.
   void Show();
   void Show_on_tab(int tab);
   void Get_Fp_t_sub();
   int16_t Cal_Jg();
+  bool Judge_input();
+  bool Cal_num();
+
+  Control_window& Window() { return window_; }
+  Control_combo& Ch_sel(int k);
+  Control_combo& Sz_1(int k);
+  Control_combo& Sz_2();
+  Control_check& Out_sz(int k);
+  Control_option& Js_sz1(int k);
+  Control_option& Js_sz2(int k);
+  Control_text& Js_sz_t(int k);
+  Control_tab& SSTab1();
+  Control_button& Command1();
 
   std::array<Text, 6> Fp_t_value{};
+
+ private:
+  Tabbed_controls& Controls();
+  void Form_Load();
+  void Command1_Click();
+
+  Control_window window_{"Yssy_Form"};
+  Tabbed_controls controls_;
 };

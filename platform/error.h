@@ -36,29 +36,29 @@ class TMET_API Tmet_error : public std::runtime_error {
   Tmet_error_kind kind_;
 };
 
-[[noreturn]] void Raise_overflow(const char* where);
-[[noreturn]] void Raise_division_by_zero(const char* where);
-[[noreturn]] void Raise_subscript(const char* where, long long index);
-[[noreturn]] void Raise_type_mismatch(const std::string& what);
-[[noreturn]] void Raise_file_error(const std::string& what);
+[[noreturn]] TMET_API void Raise_overflow(const char* where);
+[[noreturn]] TMET_API void Raise_division_by_zero(const char* where);
+[[noreturn]] TMET_API void Raise_subscript(const char* where, long long index);
+[[noreturn]] TMET_API void Raise_type_mismatch(const std::string& what);
+[[noreturn]] TMET_API void Raise_file_error(const std::string& what);
 
 // Narrows a double to the nearest 32-bit float; infinities, NaN and values
 // that round beyond the float range are an overflow error.
-float Narrow_to_float(double value);
+TMET_API float Narrow_to_float(double value);
 
 // Checks that a float computed in float arithmetic is finite (overflow otherwise).
-float Checked_float(float value);
+TMET_API float Checked_float(float value);
 
 // value / divisor in double; a zero divisor is a division-by-zero error and a
 // non-finite quotient an overflow error.
-double Checked_div(double value, double divisor);
+TMET_API double Checked_div(double value, double divisor);
 
 // Narrowing of whole numbers as the integer conversions of the component do
 // them; values outside the target range are an overflow error.
-int16_t Narrow_to_int16(long long value);
-uint8_t Narrow_to_uint8(long long value);
-int32_t Narrow_to_int32(long long value);
+TMET_API int16_t Narrow_to_int16(long long value);
+TMET_API uint8_t Narrow_to_uint8(long long value);
+TMET_API int32_t Narrow_to_int32(long long value);
 
 // Rounds a double to the nearest 32-bit signed integer, halves to the even
 // neighbour (2.5 gives 2, 3.5 gives 4); out of range or NaN is an overflow error.
-int32_t Round_to_int32(double value);
+TMET_API int32_t Round_to_int32(double value);

@@ -4,11 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
 #include "platform/error.h"
+
+#if defined(TMET_FAULT_INJECTION)
+#include "platform/file_fault_injection.h"
+#define TMET_FAULT_POINT(stage, bytes) Run_file_fault_point(File_fault_stage::stage, bytes)
+#else
+#define TMET_FAULT_POINT(stage, bytes) ((void)0)
+#endif
 
 namespace {
 
@@ -16,15 +24,19 @@ std::recursive_mutex update_mutex;
 
 std::string Errno_text() { return std::strerror(errno); }
 
+constexpr size_t Write_chunk_size = 4096;
+
 bool Write_all(int fd, const std::string& content) {
   size_t written = 0;
   while (written < content.size()) {
-    ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    size_t chunk = std::min(Write_chunk_size, content.size() - written);
+    ssize_t n = ::write(fd, content.data() + written, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     written += static_cast<size_t>(n);
+    TMET_FAULT_POINT(Chunk_written, written);
   }
   return true;
 }
@@ -64,7 +76,9 @@ void Replace_file_content(const std::string& path, const std::string& content) {
   int fd = ::mkstemp(temp.data());
   if (fd < 0) Raise_file_error("cannot create a file in " + Folder_of(path) + ": " + Errno_text());
   ::fchmod(fd, 0644);
+  TMET_FAULT_POINT(Temp_created, 0);
   bool ok = Write_all(fd, content) && ::fsync(fd) == 0;
+  if (ok) TMET_FAULT_POINT(Temp_complete, content.size());
   std::string why = ok ? "" : Errno_text();
   if (::close(fd) != 0 && ok) ok = false, why = Errno_text();
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, why = Errno_text();
@@ -72,6 +86,7 @@ void Replace_file_content(const std::string& path, const std::string& content) {
     ::unlink(temp.c_str());
     Raise_file_error("cannot write " + path + ": " + why);
   }
+  TMET_FAULT_POINT(Renamed, content.size());
   int dir = ::open(Folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -81,3 +96,27 @@ void Replace_file_content(const std::string& path, const std::string& content) {
 
 File_update_lock::File_update_lock() { update_mutex.lock(); }
 File_update_lock::~File_update_lock() { update_mutex.unlock(); }
+
+#if defined(TMET_FAULT_INJECTION)
+namespace {
+std::mutex fault_mutex;
+File_fault_hook& Fault_hook() {
+  static File_fault_hook hook;
+  return hook;
+}
+}  // namespace
+
+void Set_file_fault_hook(File_fault_hook hook) {
+  std::lock_guard<std::mutex> lock(fault_mutex);
+  Fault_hook() = std::move(hook);
+}
+
+void Run_file_fault_point(File_fault_stage stage, size_t bytes_written) {
+  File_fault_hook hook;
+  {
+    std::lock_guard<std::mutex> lock(fault_mutex);
+    hook = Fault_hook();
+  }
+  if (hook) hook(stage, bytes_written);
+}
+#endif

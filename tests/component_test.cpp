@@ -100,15 +100,21 @@ TEST_F(Component_test, RaiseEventWithOtherNumbersDoesNothing) {
   EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(Component_test, JgDataOkBeforeAnythingReportsEmptyNamesAndZeros) {
-  int16_t three = 3;
-  ASSERT_TRUE(tmet.Raise_Event(three).Ok());
-  ASSERT_EQ(host.results.size(), 1u);
-  const auto& r = host.results[0];
-  for (const Text& name : r.Jg_name) EXPECT_TRUE(name.empty());
-  for (float v : r.Jg) EXPECT_EQ(v, 0.0f);
-  EXPECT_EQ(r.S_point_ptr, (std::array<int32_t, 5>{}));
-  EXPECT_EQ(r.Two_p_lineXY_ch, (std::array<uint8_t, 2>{}));
+TEST(Component_fresh_state, JgDataOkBeforeAnythingReportsEmptyNamesAndZeros) {
+  // A thread of its own starts with a fresh, zeroed state.
+  std::thread fresh([] {
+    Recording_listener host;
+    Tmet_Class tmet(&host);
+    int16_t three = 3;
+    ASSERT_TRUE(tmet.Raise_Event(three).Ok());
+    ASSERT_EQ(host.results.size(), 1u);
+    const auto& r = host.results[0];
+    for (const Text& name : r.Jg_name) EXPECT_TRUE(name.empty());
+    for (float v : r.Jg) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(r.S_point_ptr, (std::array<int32_t, 5>{}));
+    EXPECT_EQ(r.Two_p_lineXY_ch, (std::array<uint8_t, 2>{}));
+  });
+  fresh.join();
 }
 
 // A handler that writes into the arrays it receives changes the state.

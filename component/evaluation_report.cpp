@@ -1,0 +1,7 @@
+#include "component/evaluation_report.h"
+
+#include "component/state.h"
+
+int16_t Last_status_code() { return State().Last_result_code; }
+
+float Last_area() { return State().Area; }

@@ -1,0 +1,8 @@
+// The compression elastic line, in one of three modes: the segment marked by
+// the operator, the range between two percentages of the peak load (formed
+// with the peak's sign), or the straight window below the yield point or the
+// first slope turn (with the peak load as the reference when there is none).
+#include "compression/compression_stages.h"
+#include "tensile/calculation_support.h"
+
+int16_t Compression_elastic_stage(Compression_work& w) { return Find_elastic_line(w, w.Peak_load); }

@@ -1,0 +1,33 @@
+#include <cmath>
+#include <string>
+
+#include "fuzz/fuzz_targets.h"
+#include "host/curve_csv.h"
+#include "host/host_error.h"
+#include "host/job_file.h"
+
+namespace {
+
+void Check_curve(const Curve_table& curve) {
+  if (curve.names.size() != curve.channels.size()) Fuzz_property_failed("names and columns differ in number");
+  for (const std::vector<float>& column : curve.channels) {
+    if (column.size() != curve.Row_count()) Fuzz_property_failed("columns of different lengths");
+    for (float value : column)
+      if (!std::isfinite(value)) Fuzz_property_failed("a curve value that is not finite");
+  }
+}
+
+}  // namespace
+
+void Fuzz_host_readers(const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  try {
+    if (data[0] & 1)
+      Check_curve(Parse_curve_text(text, "fuzz.csv"));
+    else
+      Parse_job_text(text, "/tmp/fuzz.json");
+  } catch (const Host_error& error) {
+    if (error.Line().rfind("tmet: ", 0) != 0) Fuzz_property_failed("an error line without the program's name");
+  }
+}

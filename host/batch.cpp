@@ -1,0 +1,128 @@
+#include "host/batch.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "host/host_error.h"
+#include "host/job_file.h"
+#include "host/output.h"
+#include "host/plot_svg.h"
+#include "host/run_job.h"
+
+namespace {
+
+struct Job_answer {
+  std::optional<Job_outcome> outcome;
+  std::string error_file;
+  std::string error_what;
+
+  std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
+};
+
+Job_answer Run_guarded(const std::string& path, Search_choice search) {
+  Job_answer answer;
+  try {
+    Use_search_choice(search);
+    answer.outcome = Run_job(Read_job_file(path));
+  } catch (const Host_error& error) {
+    answer.error_file = error.File();
+    answer.error_what = error.what();
+  } catch (const std::exception& error) {
+    answer.error_file = path;
+    answer.error_what = error.what();
+  }
+  return answer;
+}
+
+// Runs one job on a new thread, which starts with a fresh component state.
+Job_answer Run_on_fresh_thread(const std::string& path, Search_choice search) {
+  Job_answer answer;
+  std::thread worker([&] { answer = Run_guarded(path, search); });
+  worker.join();
+  return answer;
+}
+
+int Run_single(const std::string& path, const Run_options& options) {
+  Job_answer answer = Run_on_fresh_thread(path, options.search);
+  if (!answer.outcome) {
+    std::cerr << answer.Error_line() << '\n';
+    return 2;
+  }
+  try {
+    if (!options.plot_path.empty())
+      Write_plot_file(options.plot_path, Plot_svg(*answer.outcome, options.plot_path));
+  } catch (const Host_error& error) {
+    std::cerr << error.Line() << '\n';
+    return 2;
+  }
+  std::cout << (options.json ? Outcome_json(*answer.outcome) + "\n" : Outcome_table(*answer.outcome)) << std::flush;
+  return 0;
+}
+
+// The answers of a batch, filled by the workers in any order.
+struct Batch_board {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::optional<Job_answer>> answers;
+  size_t finished = 0;
+};
+
+void Work(const std::vector<std::string>& paths, Search_choice search, std::atomic<size_t>& next, Batch_board& board) {
+  for (size_t i = next++; i < paths.size(); i = next++) {
+    Job_answer answer = Run_on_fresh_thread(paths[i], search);
+    std::lock_guard<std::mutex> lock(board.mutex);
+    board.answers[i] = std::move(answer);
+    ++board.finished;
+    board.changed.notify_all();
+  }
+}
+
+void Show_progress(bool on_terminal, size_t finished, size_t total) {
+  if (on_terminal) std::cerr << "\r\033[Ktmet: " << finished << '/' << total << " jobs" << std::flush;
+}
+
+int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
+  bool on_terminal = ::isatty(STDERR_FILENO) == 1;
+  Batch_board board;
+  board.answers.resize(paths.size());
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back(Work, std::cref(paths), options.search, std::ref(next), std::ref(board));
+
+  int exit_status = 0;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    std::unique_lock<std::mutex> lock(board.mutex);
+    board.changed.wait(lock, [&] {
+      Show_progress(on_terminal, board.finished, paths.size());
+      return board.answers[i].has_value();
+    });
+    Job_answer answer = std::move(*board.answers[i]);
+    lock.unlock();
+    if (on_terminal) std::cerr << "\r\033[K" << std::flush;
+    if (answer.outcome) {
+      std::cout << Outcome_json(*answer.outcome) << '\n' << std::flush;
+    } else {
+      std::cerr << answer.Error_line() << '\n';
+      std::cout << Failure_json(paths[i], answer.error_file + ": " + answer.error_what) << '\n' << std::flush;
+      exit_status = 2;
+    }
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (on_terminal) std::cerr << "\r\033[K" << std::flush;
+  return exit_status;
+}
+
+}  // namespace
+
+int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
+  if (paths.size() == 1) return Run_single(paths.front(), options);
+  return Run_batch(paths, options);
+}

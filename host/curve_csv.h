@@ -1,0 +1,29 @@
+// Reading a curve file: CSV with the channel names on its first line and one
+// row of numbers per sample, comma separated; blank lines and lines starting
+// with "#" are skipped anywhere. No quoting: a name cannot hold a comma.
+//
+// Conventions: values are read as decimal numbers with "." as the decimal
+// point (whatever the locale) and narrowed to 32-bit floats here, the
+// precision in which the component keeps its curve; a value beyond the
+// float range is refused. Lines are counted from 1, as an editor shows them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Curve_table {
+  std::vector<std::string> names;            // one per column, blanks trimmed
+  std::vector<std::vector<float>> channels;  // channels[column][row]
+
+  size_t Row_count() const { return channels.empty() ? 0 : channels.front().size(); }
+};
+
+// The most columns a curve may have: the component counts channels in 8 bits.
+constexpr size_t Most_curve_columns = 255;
+
+// Reads a curve file; a Host_error names the file and the line that is wrong
+// (wrong number of columns, a value that is not a number).
+Curve_table Read_curve_file(const std::string& path);
+
+// The same for CSV text in memory; path names it in errors.
+Curve_table Parse_curve_text(const std::string& text, const std::string& path);

@@ -1,0 +1,130 @@
+// tmet: the reference host of the test-method component. It runs job files
+// through the component as a testing-machine application would and prints
+// what the component answered.
+//
+//   tmet run JOB.json [--json] [--plot OUT.svg] [--search fast|reference]
+//   tmet run JOB1.json JOB2.json ... [--jobs N] [--json]
+//   tmet info
+//   tmet dialog METHOD [--tab N] [--screenshot FILE.png]
+//
+// TMET_FOLDER, when set, is the folder used in place of the component's own
+// (where the settings file tmet.ini lives); the component itself reads no
+// environment.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/batch.h"
+#include "host/host_error.h"
+
+#if defined(TMET_HOST_HAS_QT)
+#include "ui_qt/dialog_command.h"
+#endif
+#include "platform/component_folder.h"
+
+namespace {
+
+const char* const Usage =
+    "usage: tmet run JOB.json [--json] [--plot OUT.svg] [--search fast|reference]\n"
+    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json]\n"
+    "       tmet info\n"
+    "       tmet dialog METHOD [--tab N] [--screenshot FILE.png]\n"
+    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder)\n";
+
+// Reads the value of an option given as "--name value" or "--name=value".
+bool Option_value(const std::vector<std::string>& args, size_t& i, std::string_view name, std::string& value) {
+  const std::string& arg = args[i];
+  if (arg == name) {
+    if (i + 1 >= args.size()) throw Host_error(std::string(name), "needs a value");
+    value = args[++i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 && arg[name.size()] == '=') {
+    value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+unsigned Job_count(const std::string& text) {
+  char* end = nullptr;
+  long count = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || count < 1 || count > 256)
+    throw Host_error("--jobs", "needs a number from 1 to 256, not \"" + text + "\"");
+  return static_cast<unsigned>(count);
+}
+
+int Run_command(const std::vector<std::string>& args) {
+  Run_options options;
+  std::vector<std::string> paths;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--json") options.json = true;
+    else if (Option_value(args, i, "--plot", value)) options.plot_path = value;
+    else if (Option_value(args, i, "--jobs", value)) options.jobs = Job_count(value);
+    else if (Option_value(args, i, "--search", value)) {
+      if (!Parse_search_choice(value, options.search))
+        throw Host_error("--search", "must be fast or reference, not \"" + value + "\"");
+    } else if (args[i].size() > 1 && args[i][0] == '-') throw Host_error(args[i], "unknown option");
+    else paths.push_back(args[i]);
+  }
+  if (paths.empty()) throw Host_error("run", "no job file given");
+  if (!options.plot_path.empty() && paths.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
+  return Run_job_files(paths, options);
+}
+
+int Info_command(const std::vector<std::string>& args) {
+  if (args.size() > 1) throw Host_error(args[1], "info takes no arguments");
+  std::cout << "component folder  " << Component_folder() << '\n'
+            << "settings file     " << Component_file_path("tmet.ini") << '\n';
+  return 0;
+}
+
+int Dialog_command(const std::vector<std::string>& args) {
+  if (args.size() < 2) throw Host_error("dialog", "no method given");
+#if defined(TMET_HOST_HAS_QT)
+  std::vector<std::string> words = args;
+  words.front() = "tmet dialog";
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return Run_dialog_command(static_cast<int>(words.size()), argv.data());
+#else
+  throw Host_error("dialog", "showing a settings dialog needs the Qt backend, which this build of tmet lacks "
+                             "(install qt6-base-dev and build again)");
+#endif
+}
+
+int Main(const std::vector<std::string>& args) {
+  if (const char* folder = std::getenv("TMET_FOLDER"); folder != nullptr && *folder != '\0')
+    Set_component_folder(folder);
+  if (args.empty()) {
+    std::cerr << Usage;
+    return 2;
+  }
+  const std::string& command = args.front();
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << Usage;
+    return 0;
+  }
+  if (command == "run") return Run_command(args);
+  if (command == "info") return Info_command(args);
+  if (command == "dialog") return Dialog_command(args);
+  throw Host_error(command, "unknown command (run, info or dialog)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const Host_error& error) {
+    std::cerr << error.Line() << '\n';
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "tmet: " << error.what() << '\n';
+    return 2;
+  }
+}

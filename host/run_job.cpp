@@ -1,0 +1,170 @@
+#include "host/run_job.h"
+
+#include <cmath>
+#include <limits>
+
+#include "component/evaluation_report.h"
+#include "component/tmet_class.h"
+#include "host/apply_settings.h"
+#include "host/host_error.h"
+#include "platform/component_folder.h"
+#include "platform/message_box.h"
+
+namespace {
+
+// Records every event in order, with the last menus and results.
+struct Job_listener : Tmet_Listener {
+  std::vector<std::string> events;
+  std::array<Text, 21> method_names{};
+  std::optional<Menu_report> menus;
+  std::vector<Named_result> results;
+  std::array<Mark_point, 5> points{};
+  Line_report line;
+
+  void ProcName(std::array<Text, 21>& Tmet_name) override {
+    events.push_back("ProcName");
+    method_names = Tmet_name;
+  }
+
+  void MenuData(std::array<Text, 4>& Main_menu, std::array<Vb_bool, 4>& Main_menu_en,
+                std::array<Text, 5>& Sub_menu, std::array<Vb_bool, 5>& Sub_menu_en,
+                Array2<uint8_t, 2, 2>& Xy_ch, Vb_bool& Y_rev) override {
+    events.push_back("MenuData");
+    Menu_report report;
+    for (size_t i = 0; i < Main_menu.size(); ++i) {
+      report.Main_menu[i] = Text_to_utf8(Main_menu[i]);
+      report.Main_menu_en[i] = Is_true(Main_menu_en[i]);
+    }
+    for (size_t i = 0; i < Sub_menu.size(); ++i) {
+      report.Sub_menu[i] = Text_to_utf8(Sub_menu[i]);
+      report.Sub_menu_en[i] = Is_true(Sub_menu_en[i]);
+    }
+    report.x_channel = Xy_ch(0, 0);
+    report.y_channel = Xy_ch(0, 1);
+    report.Y_rev = Is_true(Y_rev);
+    menus = report;
+  }
+
+  void JgDataOk(std::array<Text, 21>& Jg_name, std::array<float, 21>& Jg, std::array<int32_t, 5>& S_point_ptr,
+                std::array<uint8_t, 5>& S_point_ch, Array2<float, 2, 2>& Two_p_lineXY,
+                std::array<uint8_t, 2>& Two_p_lineXY_ch) override {
+    events.push_back("JgDataOk");
+    results.clear();
+    for (size_t k = 0; k < Jg_name.size(); ++k)
+      if (!Jg_name[k].empty()) results.push_back({Text_to_utf8(Jg_name[k]), Jg[k]});
+    for (size_t k = 0; k < points.size(); ++k) points[k] = {S_point_ptr[k], S_point_ch[k]};
+    line.x = {Two_p_lineXY(0, 0), Two_p_lineXY(1, 0)};
+    line.y = {Two_p_lineXY(0, 1), Two_p_lineXY(1, 1)};
+    line.x_channel = Two_p_lineXY_ch[0];
+    line.y_channel = Two_p_lineXY_ch[1];
+  }
+
+  // The method number that Set_Proc gives a name: its first equal slot + 1.
+  int16_t Proc_no_of(const std::string& method) const {
+    Text name = Utf8_to_text(method);
+    for (size_t i = 0; i < method_names.size(); ++i)
+      if (method_names[i] == name) return static_cast<int16_t>(i + 1);
+    return 0;
+  }
+};
+
+void Check(const Tmet_status& status, const Job& job) {
+  if (!status.Ok()) throw Host_error(job.path, status.message);
+}
+
+std::vector<std::string> Channel_names(const Job& job, const Curve_table& curve) {
+  std::vector<std::string> names = job.channels ? *job.channels : curve.names;
+  if (names.size() > curve.names.size())
+    throw Host_error(job.path, "\"channels\" names " + std::to_string(names.size()) + " channels, but the curve " +
+                                   job.curve_path + " has " + std::to_string(curve.names.size()) + " columns");
+  return names;
+}
+
+Host_curve Curve_matrix_of(const Job& job, const Curve_table& curve) {
+  size_t rows = curve.Row_count();
+  if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 11))
+    throw Host_error(job.curve_path, "too many rows for the component");
+  Host_curve matrix(static_cast<int32_t>(curve.channels.size()), static_cast<int32_t>(rows));
+  for (size_t k = 0; k < curve.channels.size(); ++k)
+    for (size_t r = 0; r < rows; ++r) matrix(static_cast<long long>(k), static_cast<long long>(r)) = curve.channels[k][r];
+  return matrix;
+}
+
+std::vector<Variant> Specimen_values(const Job& job) {
+  std::vector<Variant> Val1(job.specimen.size());
+  for (size_t k = 0; k < job.specimen.size(); ++k) {
+    const Specimen_value& value = job.specimen[k];
+    if (const double* number = std::get_if<double>(&value)) Val1[k] = Variant(*number);
+    else if (const std::string* text = std::get_if<std::string>(&value)) Val1[k] = Variant(Utf8_to_text(*text));
+  }
+  return Val1;
+}
+
+std::vector<std::string> Recorded_message_texts() {
+  std::vector<std::string> texts;
+  for (const Message_box_record& box : Recorded_message_boxes()) texts.push_back(Text_to_utf8(box.text));
+  return texts;
+}
+
+struct Set_data_call {
+  int32_t Data_ptr = 0;
+  Host_curve Data;
+  std::vector<int32_t> S_point_ptr = std::vector<int32_t>(5, 0);
+  std::vector<uint8_t> S_point_ch = std::vector<uint8_t>(5, 0);
+  std::vector<int32_t> Two_point_ptr = std::vector<int32_t>(2, 0);
+  uint8_t Two_point_ch = 0;
+  std::vector<Variant> Val1;
+
+  Set_data_call(const Job& job, const Curve_table& curve)
+      : Data_ptr(static_cast<int32_t>(curve.Row_count())), Data(Curve_matrix_of(job, curve)),
+        Two_point_ch(job.segment.channel), Val1(Specimen_values(job)) {
+    for (size_t k = 0; k < 5; ++k) {
+      S_point_ptr[k] = job.points[k].row;
+      S_point_ch[k] = job.points[k].channel;
+    }
+    Two_point_ptr = {job.segment.first_row, job.segment.last_row};
+  }
+
+  Tmet_status Call(Tmet_Class& tmet) {
+    return tmet.Set_Data(Data_ptr, Data, S_point_ptr, S_point_ch, Two_point_ptr, Two_point_ch, Val1);
+  }
+};
+
+}  // namespace
+
+Job_outcome Run_job(const Job& job) {
+  Job_outcome outcome;
+  outcome.job = job.path;
+  outcome.method = job.method;
+  outcome.curve = Read_curve_file(job.curve_path);
+  outcome.channel_names = Channel_names(job, outcome.curve);
+  Set_data_call set_data(job, outcome.curve);
+
+  Clear_recorded_message_boxes();
+  Job_listener listener;
+  Tmet_Class tmet(&listener);
+  Check(tmet.Init(), job);
+  Text method = Utf8_to_text(job.method);
+  Check(tmet.Set_Proc(method), job);
+  uint8_t Max_chennel = static_cast<uint8_t>(outcome.channel_names.size());
+  std::vector<Text> ch_name;
+  for (const std::string& name : outcome.channel_names) ch_name.push_back(Utf8_to_text(name));
+  Check(tmet.Set_Data_Ch(Max_chennel, ch_name), job);
+  int16_t Proc_no = listener.Proc_no_of(job.method);
+  if (job.settings) Apply_settings(tmet, job, Proc_no);
+
+  Check(set_data.Call(tmet), job);
+
+  outcome.status = Last_status_code();
+  // Codes 1 to 9 open the method's settings dialog for the operator.
+  if (outcome.status >= 1 && outcome.status <= 9) outcome.dialog = Open_settings_dialog(Proc_no);
+  outcome.area = Last_area();
+  outcome.results = listener.results;
+  outcome.points = listener.points;
+  outcome.line = listener.line;
+  outcome.messages = Recorded_message_texts();
+  outcome.events = listener.events;
+  outcome.settings_file = Component_file_path("tmet.ini");
+  outcome.menus = listener.menus;
+  return outcome;
+}

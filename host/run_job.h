@@ -1,0 +1,76 @@
+// Running one job through the component as a testing-machine application
+// would: Init, Set_Proc, Set_Data_Ch, the settings dialog when the job has a
+// settings block, then Set_Data; and what the component answered.
+//
+// Conventions: the component's UTF-16 texts are turned into UTF-8 here;
+// values are the component's own 32-bit floats; rows and channels 0-based.
+// The component keeps its state per thread: run each job on a thread whose
+// component state is fresh (a new thread) to get results that depend on the
+// job and the settings file only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/curve_csv.h"
+#include "host/job_file.h"
+
+// What one MenuData event carried.
+struct Menu_report {
+  std::array<std::string, 4> Main_menu;
+  std::array<bool, 4> Main_menu_en{};
+  std::array<std::string, 5> Sub_menu;
+  std::array<bool, 5> Sub_menu_en{};
+  uint8_t x_channel = 0;  // Xy_ch(0,0), the deformation channel
+  uint8_t y_channel = 0;  // Xy_ch(0,1), the load channel
+  bool Y_rev = false;
+};
+
+struct Named_result {
+  std::string name;
+  float value = 0;
+};
+
+// The elastic line handed over with JgDataOk: from (x[0], y[0]) to
+// (x[1], y[1]) in the channels x_channel and y_channel (10: no line).
+struct Line_report {
+  std::array<float, 2> x{};
+  std::array<float, 2> y{};
+  uint8_t x_channel = 10;
+  uint8_t y_channel = 10;
+
+  bool Drawn() const { return x_channel != 10 && y_channel != 10; }
+};
+
+// The settings dialog that a failed calculation opened.
+struct Dialog_report {
+  std::string caption;
+  int tab = 0;
+};
+
+struct Job_outcome {
+  std::string job;     // the job file as named
+  std::string method;
+  int status = 0;      // the calculation's code, 0 when none ran
+  float area = 0;      // the specimen's cross-section area, mm²
+  std::vector<Named_result> results;  // non-empty Jg_name slots in order
+  std::array<Mark_point, 5> points{};  // S_point_ptr / S_point_ch of the last JgDataOk
+  Line_report line;
+  std::vector<std::string> messages;  // message boxes shown, in order
+  std::vector<std::string> events;    // "ProcName", "MenuData", "JgDataOk" in order
+  std::optional<Dialog_report> dialog;
+  std::string settings_file;
+
+  // For the plot: the channel names given, the curve and the last menus.
+  std::vector<std::string> channel_names;
+  Curve_table curve;
+  std::optional<Menu_report> menus;
+};
+
+// Reads the job's curve and runs the job on the calling thread; a Host_error
+// names the file and the problem (bad curve, unknown output symbol, refused
+// settings, a failure returned by a component method).
+Job_outcome Run_job(const Job& job);

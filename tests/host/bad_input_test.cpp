@@ -1,0 +1,117 @@
+// Jobs that cannot be run: one line "tmet: FILE: what is wrong" on standard
+// error, exit status 2, nothing on standard output and no plot written.
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string Good_curve = "负荷,变形\n0,0\n100,0.01\n200,0.02\n150,0.03\n";
+
+struct Bad_input_case {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // name, content
+  std::string expected_error;                               // the whole line
+};
+
+void PrintTo(const Bad_input_case& bad, std::ostream* os) { *os << bad.name; }
+
+class Bad_input_test : public ::testing::TestWithParam<Bad_input_case> {};
+
+TEST_P(Bad_input_test, PrintsOneLineExitsWith2AndWritesNothing) {
+  Job_folder folder;
+  for (const auto& [name, content] : GetParam().files) folder.Write(name, content);
+  std::vector<std::string> files_before = folder.Files();
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().expected_error + "\n");
+  EXPECT_EQ(folder.Files(), files_before);  // no plot, no temporary file, no settings file
+}
+
+std::string Tensile_job(const json& extra = json::object()) { return Job_json("拉伸试验", "curve.csv", extra); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Job, Bad_input_test,
+    ::testing::Values(
+        Bad_input_case{"MissingJobFile", {}, "tmet: job.json: cannot read the job file: No such file or directory"},
+        Bad_input_case{"MissingCurveFile",
+                       {{"job.json", Tensile_job()}},
+                       "tmet: curve.csv: cannot read the curve file: No such file or directory"},
+        // Line 2: 2 blanks, "method" (columns 3..10), ": " , "拉伸试验" in
+        // quotes (13..18), ", " , "curve" (21..27), ": ", and the "}" where a
+        // value belongs at column 30; columns count characters.
+        Bad_input_case{"BadJson",
+                       {{"job.json", "{\n  \"method\": \"拉伸试验\", \"curve\": }\n"}},
+                       "tmet: job.json: bad JSON at line 2, column 30: syntax error while parsing value - "
+                       "unexpected '}'; expected '[', '{', or a literal"},
+        Bad_input_case{"CurveRowWithTooFewColumns",
+                       {{"job.json", Tensile_job()}, {"curve.csv", "# comment\n负荷,变形\n0,0\n\n100\n"}},
+                       "tmet: curve.csv: line 5: 1 value, but the first line names 2 channels"},
+        Bad_input_case{"CurveRowWithTooManyColumns",
+                       {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0,0\n"}},
+                       "tmet: curve.csv: line 2: 3 values, but the first line names 2 channels"},
+        Bad_input_case{"CurveValueNotANumber",
+                       {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n100,0.0x1\n"}},
+                       "tmet: curve.csv: line 3: \"0.0x1\" (column 2) is not a number"},
+        Bad_input_case{"CurveValueBeyondFloatRange",
+                       {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n1e39,0\n"}},
+                       "tmet: curve.csv: line 2: \"1e39\" (column 1) is beyond the 32-bit float range"},
+        Bad_input_case{"UnknownOutputSymbol",
+                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
+                       "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
+        Bad_input_case{"FieldOfWrongType",
+                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"marks.points[0][0]\" must be a whole number from -2147483648 to 2147483647"},
+        Bad_input_case{"UnknownField",
+                       {{"job.json", Tensile_job({{"setings", json::object()}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: unknown field \"setings\""},
+        Bad_input_case{"MoreChannelNamesThanColumns",
+                       {{"job.json", Tensile_job({{"channels", {"A", "B", "C"}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"channels\" names 3 channels, but the curve curve.csv has 2 columns"},
+        // A specimen value that the component cannot convert: Set_Data fails.
+        Bad_input_case{"SetDataFailure",
+                       {{"job.json", Tensile_job({{"specimen", {{"a", "ten"}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: Set_Data: type mismatch: \"ten\" is not a number"},
+        // Nine channels are more than the component's eight: Set_Data_Ch fails.
+        Bad_input_case{"SetDataChFailure",
+                       {{"job.json", Tensile_job()}, {"curve.csv", "1,2,3,4,5,6,7,8,9\n1,2,3,4,5,6,7,8,9\n"}},
+                       "tmet: job.json: Set_Data_Ch: subscript out of range in ch_name (index 8)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Usage_case {
+  const char* name;
+  std::vector<std::string> args;
+  std::string expected_error;
+};
+
+void PrintTo(const Usage_case& usage, std::ostream* os) { *os << usage.name; }
+
+class Usage_test : public ::testing::TestWithParam<Usage_case> {};
+
+TEST_P(Usage_test, BadCommandLineIsRefusedWithExitStatus2) {
+  Job_folder folder;
+  Program_run run = Run_tmet(folder, GetParam().args);
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().expected_error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Command_line, Usage_test,
+    ::testing::Values(Usage_case{"NoJob", {"run"}, "tmet: run: no job file given"},
+                      Usage_case{"UnknownOption", {"run", "a.json", "--fast"}, "tmet: --fast: unknown option"},
+                      Usage_case{"BadSearch", {"run", "a.json", "--search", "quick"},
+                                 "tmet: --search: must be fast or reference, not \"quick\""},
+                      Usage_case{"BadJobs", {"run", "a.json", "b.json", "--jobs", "0"},
+                                 "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
+                      Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
+                                 "tmet: --plot: draws one job, not a batch"},
+                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

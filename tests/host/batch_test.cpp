@@ -1,0 +1,99 @@
+// Batches: several jobs on several threads, one JSON line per job in input
+// order, bad jobs reported and skipped, exit status 2 at the end.
+#include <gtest/gtest.h>
+
+#include "host_test_support.h"
+
+using nlohmann::json;
+
+namespace {
+
+class Batch_test : public ::testing::Test {
+ protected:
+  Job_folder folder;
+
+  void SetUp() override {
+    Write_settings_record(folder, 1, {.names = {"Fb(kN)", "σb(Mpa)"}});
+    folder.Write("curve.csv", Peak_curve_csv(40, 10, 0.01, 10000));
+    folder.Write("short.csv", Peak_curve_csv(20, 5, 0.02, 5000));
+    folder.Write("tensile.json", Job_json("拉伸试验", "curve.csv", {{"specimen", {{"shape", "圆形"}, {"a", 10}}}}));
+    folder.Write("square.json", Job_json("拉伸试验", "short.csv", {{"specimen", {{"shape", "矩形"}, {"a", 4}, {"b", 5}}}}));
+    folder.Write("shear.json", Job_json("剪切试验", "curve.csv"));
+    folder.Write("bad.json", "{\"method\": \"拉伸试验\",\n");
+  }
+
+  // The output line of a job run on its own.
+  std::string Single_line(const std::string& job) {
+    Program_run run = Run_tmet(folder, {"run", job, "--json"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    return run.out.substr(0, run.out.size() - 1);
+  }
+};
+
+TEST_F(Batch_test, MixedJobsPrintOneLineEachInInputOrderAndExitWith2) {
+  std::vector<std::string> jobs = {"tensile.json", "bad.json", "square.json", "missing.json", "shear.json"};
+  std::vector<std::string> args = {"run"};
+  args.insert(args.end(), jobs.begin(), jobs.end());
+  args.insert(args.end(), {"--jobs", "3"});
+  Program_run run = Run_tmet(folder, args);
+  EXPECT_EQ(run.exit_status, 2);
+  std::vector<std::string> lines = Lines_of(run.out);
+  ASSERT_EQ(lines.size(), jobs.size()) << run.out;
+  for (size_t i = 0; i < jobs.size(); ++i) EXPECT_EQ(json::parse(lines[i])["job"], jobs[i]);
+  EXPECT_EQ(lines[0], Single_line("tensile.json"));
+  EXPECT_EQ(lines[2], Single_line("square.json"));
+  EXPECT_EQ(lines[4], Single_line("shear.json"));
+  EXPECT_EQ(json::parse(lines[1])["error"], "bad.json: bad JSON at line 2, column 1: syntax error while parsing "
+                                            "object key - unexpected end of input; expected string literal");
+  EXPECT_EQ(json::parse(lines[3])["error"], "missing.json: cannot read the job file: No such file or directory");
+  // Standard error holds the two failures, in input order, and nothing else
+  // (it is no terminal here, so no progress is shown).
+  std::vector<std::string> errors = Lines_of(run.err);
+  ASSERT_EQ(errors.size(), 2u) << run.err;
+  EXPECT_EQ(errors[0], "tmet: " + json::parse(lines[1])["error"].get<std::string>());
+  EXPECT_EQ(errors[1], "tmet: " + json::parse(lines[3])["error"].get<std::string>());
+}
+
+TEST_F(Batch_test, EveryJobStartsFromAFreshComponentState) {
+  // The settings file holds no record for the shear test, so its result
+  // names are whatever the state held before: nothing in a fresh state, but
+  // the tensile names if the tensile job had run in the same state.
+  Program_run run = Run_tmet(folder, {"run", "tensile.json", "shear.json", "--jobs", "1"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::vector<std::string> lines = Lines_of(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(json::parse(lines[1])["results"], json::array());
+  EXPECT_EQ(lines[1], Single_line("shear.json"));
+}
+
+TEST_F(Batch_test, ManyJobsOnManyThreadsGiveTheResultsOfSingleRuns) {
+  std::vector<std::string> args = {"run"};
+  for (int i = 0; i < 24; ++i) args.push_back(i % 2 == 0 ? "tensile.json" : "square.json");
+  args.insert(args.end(), {"--jobs", "8", "--json"});
+  Program_run run = Run_tmet(folder, args);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::vector<std::string> lines = Lines_of(run.out);
+  ASSERT_EQ(lines.size(), 24u);
+  std::string tensile = Single_line("tensile.json"), square = Single_line("square.json");
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], i % 2 == 0 ? tensile : square) << "job " << i;
+}
+
+TEST_F(Batch_test, SettingsSavedFromManyThreadsLeaveAWholeSettingsFile) {
+  SKIP_WITHOUT_SETTINGS_DIALOGS();
+  json settings = {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb", "Fj"}}, {"elastic", "slope"}};
+  folder.Write("configure.json", Job_json("拉伸试验", "curve.csv",
+                                          {{"settings", settings}, {"specimen", {{"shape", "圆形"}, {"a", 10}}}}));
+  std::vector<std::string> args = {"run"};
+  for (int i = 0; i < 32; ++i) args.push_back("configure.json");
+  args.insert(args.end(), {"--jobs", "8"});
+  Program_run run = Run_tmet(folder, args);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  // Still the one record of 930 bytes that the folder started with, and a
+  // job without a settings block reads the new configuration back.
+  EXPECT_EQ(folder.Read("tmet.ini").size(), 930u);
+  Program_run reread = Run_tmet(folder, {"run", "tensile.json", "--json"});
+  ASSERT_EQ(reread.exit_status, 0) << reread.err;
+  EXPECT_EQ(json::parse(reread.out)["results"].size(), 3u);
+}
+
+}  // namespace

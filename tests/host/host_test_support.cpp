@@ -1,0 +1,185 @@
+#include "host_test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/text.h"
+
+namespace {
+
+std::string Read_whole(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+constexpr size_t Record_size = 930;
+constexpr size_t Text_field = 30;
+
+void Put_text(std::string& record, size_t offset, const std::string& utf8) {
+  std::string field = Text_to_gbk(Utf8_to_text(utf8));
+  if (field.size() > Text_field) throw std::invalid_argument("a settings text longer than 30 bytes: " + utf8);
+  field.resize(Text_field, ' ');
+  record.replace(offset, Text_field, field);
+}
+
+void Put_int16(std::string& record, size_t offset, int16_t value) {
+  auto bits = static_cast<uint16_t>(value);
+  record[offset] = static_cast<char>(bits & 0xFF);
+  record[offset + 1] = static_cast<char>(bits >> 8);
+}
+
+void Put_float(std::string& record, size_t offset, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (size_t b = 0; b < 4; ++b) record[offset + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+}
+
+std::string Settings_record(const Test_configuration& configuration) {
+  std::string record(Record_size, '\0');
+  for (size_t i = 0; i < 9; ++i) Put_text(record, i * Text_field, "");
+  for (size_t i = 0; i < 4; ++i) Put_int16(record, 270 + 2 * i, configuration.main_menu_en.at(i));
+  for (size_t i = 0; i < 5; ++i) Put_int16(record, 278 + 2 * i, configuration.sub_menu_en.at(i));
+  for (size_t i = 0; i < 20; ++i)
+    Put_text(record, 288 + i * Text_field, i < configuration.names.size() ? configuration.names[i] : "");
+  Put_float(record, 918, configuration.elastic_low);
+  Put_float(record, 922, configuration.elastic_high);
+  record[926] = static_cast<char>(configuration.x_channel);
+  record[927] = 0;
+  record[928] = static_cast<char>(configuration.y_channel);
+  record[929] = 0;
+  return record;
+}
+
+}  // namespace
+
+Job_folder::Job_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tmet-host-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+Job_folder::~Job_folder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void Job_folder::Write(const std::string& name, const std::string& content) const {
+  std::filesystem::create_directories((path_ / name).parent_path());
+  std::ofstream file(path_ / name, std::ios::binary);
+  file << content;
+  if (!file) throw std::runtime_error("cannot write " + name);
+}
+
+std::string Job_folder::Read(const std::string& name) const { return Read_whole(path_ / name); }
+
+std::vector<std::string> Job_folder::Files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& args) {
+  // The captured output goes beside the folder, not into it, so that tests
+  // can look at exactly the files tmet wrote.
+  std::string out_path = folder.Path().string() + ".stdout";
+  std::string err_path = folder.Path().string() + ".stderr";
+  // TMET_TEST_WRAPPER (say "valgrind --error-exitcode=99 -q") runs tmet
+  // under another program; its words go before tmet's.
+  std::vector<std::string> argv_texts;
+  if (const char* wrapper = std::getenv("TMET_TEST_WRAPPER")) {
+    std::istringstream words(wrapper);
+    for (std::string word; words >> word;) argv_texts.push_back(word);
+  }
+  argv_texts.push_back(TMET_PROGRAM);
+  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& text : argv_texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::string folder_setting = "TMET_FOLDER=" + folder.Path().string();
+
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("cannot start tmet");
+  if (child == 0) {
+    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(folder.Path().c_str()) != 0)
+      ::_exit(127);
+    ::putenv(folder_setting.data());
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  Program_run run;
+  run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = Read_whole(out_path);
+  run.err = Read_whole(err_path);
+  std::filesystem::remove(out_path);
+  std::filesystem::remove(err_path);
+  return run;
+}
+
+std::vector<std::string> Lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+void Write_settings_record(const Job_folder& folder, int record, const Test_configuration& configuration) {
+  std::string content = folder.Exists("tmet.ini") ? folder.Read("tmet.ini") : std::string();
+  size_t end = static_cast<size_t>(record) * Record_size;
+  if (content.size() < end) content.resize(end, '\0');
+  content.replace(end - Record_size, Record_size, Settings_record(configuration));
+  folder.Write("tmet.ini", content);
+}
+
+std::string Peak_curve_csv(int rising, int falling, double step, double slope) {
+  std::ostringstream csv;
+  csv << "负荷,变形\n";
+  for (int r = 0; r <= rising; ++r) csv << slope * step * r << ',' << step * r << '\n';
+  for (int r = 1; r <= falling; ++r) csv << slope * step * (rising - r) << ',' << step * (rising + r) << '\n';
+  return csv.str();
+}
+
+std::string Job_json(const std::string& method, const std::string& curve, const nlohmann::json& extra) {
+  nlohmann::json job = extra;
+  job["method"] = method;
+  job["curve"] = curve;
+  return job.dump(2);
+}
+
+bool Calculations_in_this_build() {
+  static const bool present = [] {
+    Job_folder folder;
+    Write_settings_record(folder, 1, {.names = {"Fb(kN)"}});
+    folder.Write("probe.csv", Peak_curve_csv(40, 10, 0.01, 10000));
+    folder.Write("probe.json", Job_json("拉伸试验", "probe.csv"));
+    Program_run run = Run_tmet(folder, {"run", "probe.json", "--json"});
+    if (run.exit_status != 0) return false;
+    nlohmann::json output = nlohmann::json::parse(run.out);
+    return !output["results"].empty() && output["results"][0]["value"].get<double>() != 0;
+  }();
+  return present;
+}
+
+bool Settings_dialogs_in_this_build() {
+  static const bool present = [] {
+    Job_folder folder;
+    folder.Write("probe.csv", Peak_curve_csv(40, 10, 0.01, 10000));
+    folder.Write("probe.json", Job_json("剪切试验", "probe.csv", {{"settings", {{"outputs", {"E"}}}}}));
+    return Run_tmet(folder, {"run", "probe.json", "--json"}).exit_status == 0;
+  }();
+  return present;
+}

@@ -1,0 +1,81 @@
+// Helpers of the tmet end-to-end tests: a temporary folder that holds the
+// job files and the settings file of one test, a runner of the built tmet
+// program in that folder, a writer of settings records (the file layout is
+// the component's external interface, so a test can give a method its
+// configuration without the dialogs), and small curve builders.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// A fresh temporary folder, removed afterwards. tmet runs with it as its
+// working folder and as its component folder (TMET_FOLDER).
+class Job_folder {
+ public:
+  Job_folder();
+  ~Job_folder();
+  Job_folder(const Job_folder&) = delete;
+  Job_folder& operator=(const Job_folder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  void Write(const std::string& name, const std::string& content) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  // The names of the files in the folder, sorted.
+  std::vector<std::string> Files() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Program_run {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs tmet with the arguments in the folder (TMET_FOLDER set to it).
+Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& args);
+
+// The lines of a text without their newlines.
+std::vector<std::string> Lines_of(const std::string& text);
+
+// A method's configuration as the settings file stores it.
+struct Test_configuration {
+  std::vector<std::string> names;                 // Jg_name from slot 0 (UTF-8)
+  std::vector<int16_t> main_menu_en = {0, -1, -1, 0};
+  std::vector<int16_t> sub_menu_en = {0, 0, 0, 0, 0};
+  float elastic_low = 0;                          // Elastic_pct(0), (1)
+  float elastic_high = 0;
+  uint8_t x_channel = 1;                          // Xy_ch(0,0), deformation
+  uint8_t y_channel = 0;                          // Xy_ch(0,1), load
+};
+
+// Writes record `record` (1..5) of tmet.ini in the folder; records before it
+// that the file lacks are written empty.
+void Write_settings_record(const Job_folder& folder, int record, const Test_configuration& configuration);
+
+// A curve CSV with the header "负荷,变形": load rising on a straight line
+// load = slope * deformation over `rising` rows with the deformation step
+// `step`, then falling back by the same steps over `falling` rows.
+std::string Peak_curve_csv(int rising, int falling, double step, double slope);
+
+// A job file text for a method and a curve, with extra top-level fields.
+std::string Job_json(const std::string& method, const std::string& curve,
+                     const nlohmann::json& extra = nlohmann::json::object());
+
+// Whether the component in this build calculates (the tensile calculation
+// finds the maximum force of a probe curve) and has its settings dialogs
+// (a settings block can be applied). Tests of behaviour that needs them are
+// skipped, with the reason, until they are in the build.
+bool Calculations_in_this_build();
+bool Settings_dialogs_in_this_build();
+
+#define SKIP_WITHOUT_CALCULATIONS() \
+  if (!Calculations_in_this_build()) GTEST_SKIP() << "the calculations are not in this build of the component"
+#define SKIP_WITHOUT_SETTINGS_DIALOGS() \
+  if (!Settings_dialogs_in_this_build()) GTEST_SKIP() << "the settings dialogs are not in this build of the component"

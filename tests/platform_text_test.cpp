@@ -1,0 +1,87 @@
+// Text helpers: characters (not bytes) for Greek and Chinese names, code
+// page 936, the general number format and the leading-number parse.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "platform/text.h"
+#include "platform/variant.h"
+
+namespace {
+
+TEST(Text, GreekAndChineseLettersCountAsOneCharacterEach) {
+  Text name = Utf8_to_text("σp0.2(MPa)");
+  EXPECT_EQ(name.size(), 10u);
+  EXPECT_EQ(Find_chars(name, u"("), 6);
+  EXPECT_EQ(Mid_chars(name, 3, 3), u"0.2");
+  EXPECT_TRUE(Is_decimal_digit(Utf8_to_text("δ5(%)")[1]));
+  EXPECT_EQ(Left_chars(Utf8_to_text("屈服点标记"), 3), u"屈服点");
+  EXPECT_EQ(Text_to_utf8(Utf8_to_text("上屈服点标记 Fsu")), "上屈服点标记 Fsu");
+}
+
+TEST(Text, MidCharsTakesWhatIsThere) {
+  EXPECT_EQ(Mid_chars(u"Fp0.2", 3, 10), u"0.2");
+  EXPECT_EQ(Mid_chars(u"Fp", 3, 4), u"");
+  EXPECT_EQ(Mid_chars(u"Fp0.2", 3, -1), u"");
+}
+
+TEST(Text, CodePage936RoundTrip) {
+  Text caption = u"绘制弹性直线的平行线σδ";
+  std::string gbk = Text_to_gbk(caption);
+  EXPECT_EQ(gbk.size(), 24u);
+  EXPECT_EQ(Gbk_to_text(gbk), caption);
+  // The euro sign is 0x80 in code page 936; an emoji is two UTF-16 units
+  // that GBK cannot hold, each written as "?".
+  EXPECT_EQ(Text_to_gbk(u"a€😀"), "a\x80??");
+  EXPECT_EQ(Gbk_to_text("a\xB5"), u"a?");    // a lead byte cut off at the end
+}
+
+struct Number_text_case {
+  float value;
+  const char16_t* text;
+};
+
+class Number_text_test : public ::testing::TestWithParam<Number_text_case> {};
+
+TEST_P(Number_text_test, GeneralFormatHasSevenDigitsAndNoTrailingZeros) {
+  EXPECT_EQ(Number_to_text(GetParam().value), Text(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Number_text_test,
+                         ::testing::Values(Number_text_case{50, u"50"}, Number_text_case{11.3f, u"11.3"},
+                                           Number_text_case{20, u"20"}, Number_text_case{0.5f, u"0.5"},
+                                           Number_text_case{0, u"0"}, Number_text_case{-2.25f, u"-2.25"},
+                                           Number_text_case{1234567, u"1234567"},
+                                           Number_text_case{100000000, u"1E+08"},
+                                           Number_text_case{0.1f, u"0.1"}));
+
+struct Leading_case {
+  const char16_t* text;
+  double value;
+};
+
+class Leading_number_test : public ::testing::TestWithParam<Leading_case> {};
+
+TEST_P(Leading_number_test, ReadsTheLongestLeadingNumber) {
+  EXPECT_DOUBLE_EQ(Leading_number(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Leading_number_test,
+                         ::testing::Values(Leading_case{u"0.25", 0.25}, Leading_case{u"  0.3", 0.3},
+                                           Leading_case{u"0.25abc", 0.25}, Leading_case{u"abc", 0},
+                                           Leading_case{u"不输出", 0}, Leading_case{u"-1", -1},
+                                           Leading_case{u"99.5", 99.5}, Leading_case{u"1e2x", 100},
+                                           Leading_case{u"1e", 1}, Leading_case{u".5", 0.5},
+                                           Leading_case{u"", 0}, Leading_case{u"3,5", 3}));
+
+TEST(Text, NumbersIgnoreTheLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) std::setlocale(LC_NUMERIC, "C");
+  EXPECT_DOUBLE_EQ(Leading_number(u"0.25"), 0.25);
+  EXPECT_EQ(Variant(u"2.5").To_float(), 2.5f);
+  EXPECT_EQ(Number_to_text(2.5f), u"2.5");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+}  // namespace

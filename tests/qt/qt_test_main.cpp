@@ -1,0 +1,17 @@
+// The Qt tests run offscreen in one QApplication with the backend installed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui_qt/qt_ui_backend.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  Install_qt_ui_backend();
+  int result = RUN_ALL_TESTS();
+  Uninstall_qt_ui_backend();
+  return result;
+}
