@@ -11,8 +11,19 @@
 // Judge_windows runs four windows at once where the processor has AVX2.
 // Every lane performs the same IEEE operations in the same order as the
 // scalar code, so the slope and intercept bits do not depend on the path;
-// the bounds only decide which windows need their row loop.
+// the bounds only decide which windows need their row loop. The four-lane
+// kernels rely on GCC inlining the lane helpers into the AVX2 functions;
+// clang refuses vector arguments outside them, so a clang build uses the
+// one-window path only (same results).
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+#if defined(__clang__)
+#define TMET_FOUR_LANES 0
+// The four-lane overloads of the lane helpers stay unused there.
+#pragma clang diagnostic ignored "-Wunused-function"
+#else
+#define TMET_FOUR_LANES 1
+#endif
 
 namespace {
 
@@ -46,8 +57,6 @@ LANE_INLINE bool Finite(double v) { return v - v == 0; }
 LANE_INLINE M4 Finite(V4 v) { return v - v == 0; }
 LANE_INLINE bool Both(bool a, bool b) { return a && b; }
 LANE_INLINE M4 Both(M4 a, M4 b) { return a & b; }
-LANE_INLINE bool Not(bool a) { return !a; }
-LANE_INLINE M4 Not(M4 a) { return ~a; }
 // Rounding to float32 and back, as static_cast<float> does.
 LANE_INLINE double To_float(double v) { return static_cast<float>(v); }
 LANE_INLINE V4 To_float(V4 v) { return __builtin_convertvector(__builtin_convertvector(v, F4), V4); }
@@ -230,6 +239,7 @@ LANE_INLINE V4 Load4(const float* p) {
   return __builtin_convertvector(f, V4);
 }
 
+#if TMET_FOUR_LANES
 // Windows first_k..last_k, four at a time, the rest one by one.
 LANE_INLINE Window_lanes<V4> Window_group(const Elastic_columns& c, int32_t k) {
   const V4 lane_offsets = {1, 2, 3, 4};
@@ -267,9 +277,15 @@ __attribute__((target("avx2"))) void Judge_windows_avx2(const Elastic_columns& c
   for (int32_t k = groups_end; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
 }
 
+#endif
+
 bool Has_avx2() {
+#if TMET_FOUR_LANES
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
+#else
+  return false;
+#endif
 }
 
 // Upper bound of |P_j| for the line (m, b): the exact form over the first j
@@ -282,6 +298,7 @@ LANE_INLINE L Bound_partial(const Window_lanes<L>& w, const Elastic_columns& c, 
   return (Abs(P) + error_P) * (1 + 2 * u);
 }
 
+#if TMET_FOUR_LANES
 __attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& c, int32_t k, double m, double b,
                                                          double* bound) {
   int32_t groups_end = (k + 1) / 4 * 4;
@@ -291,7 +308,7 @@ __attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& 
   }
   for (int32_t j = groups_end; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m, b);
 }
-
+#endif
 
 }  // namespace
 
@@ -329,10 +346,12 @@ bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count
 
 void Judge_windows(const Elastic_columns& c, int32_t first_k, int32_t last_k, float* slope, float* intercept,
                    Window_verdict* verdict) {
+#if TMET_FOUR_LANES
   if (Has_avx2()) {
     Judge_windows_avx2(c, first_k, last_k, slope, intercept, verdict);
     return;
   }
+#endif
   for (int32_t k = first_k; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
 }
 
@@ -348,10 +367,14 @@ void Reference_line::Rebase(const float* xs, int32_t start, const Elastic_column
   // First the bound of every |P0_j| (independent of each other), then the
   // running sums.
   double* bound = sum_abs_P0_.data();
-  if (Has_avx2())
+#if TMET_FOUR_LANES
+  if (Has_avx2()) {
     Bound_partials_avx2(c, k, m0_, b0_, bound);
-  else
+  } else
+#endif
+  {
     for (int32_t j = 0; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m0_, b0_);
+  }
   double sum_abs = 0, max_abs = 0, abs_dx = 0, dx2 = 0, cum_abs_dx = 0, cum_dx2 = 0;
   for (int32_t j = 0; j <= k; ++j) {
     size_t at = static_cast<size_t>(j);
