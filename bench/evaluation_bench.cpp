@@ -7,7 +7,7 @@
 //
 // The configuration is written into the component state right after
 // Set_Proc: results Fb, σb, Fp0.2, σp0.2, δgt, δg, E (no yield point, so that
-// every evaluation reaches the elastic line), yield points searched, the
+// every evaluation reaches the elastic line), yield mode automatic, the
 // elastic mode. The three modes fit the same segment: the by-hand marks are
 // the window that the slope search finds, and the percentages lie between
 // the loads of that window's end rows and their next rows. So the modes
