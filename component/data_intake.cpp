@@ -32,14 +32,26 @@ float Finite_sample(float value, int channel, int32_t row) {
   return value;
 }
 
+// With every index inside both matrices the rows are copied through plain
+// pointers; otherwise element by element, so that the copy stops with its
+// error at the first index outside, as it must.
 void Copy_curve(int32_t Data_ptr, Host_curve& data) {
   Tmet_state& s = State();
-  for (int32_t r = 0; r < Data_ptr; ++r) {
-    // The channel loop runs to Max_chennel - 1 counted in 8 bits: a count of
-    // 0 overflows before anything is copied.
-    if (s.Max_chennel == 0) Raise_overflow("Set_Data (channel count 0)");
-    for (int k = 0; k < s.Max_chennel; ++k) s.Data(k, r) = Finite_sample(data(k, r), k, r);
+  if (Data_ptr <= 0) return;
+  // The channel loop runs to Max_chennel - 1 counted in 8 bits: a count of
+  // 0 overflows before anything is copied.
+  if (s.Max_chennel == 0) Raise_overflow("Set_Data (channel count 0)");
+  int channels = s.Max_chennel;
+  if (channels <= Curve_matrix::Channel_count && channels <= data.channels && Data_ptr <= data.rows) {
+    std::array<float*, Curve_matrix::Channel_count> columns{};
+    for (int k = 0; k < channels; ++k) columns[k] = s.Data.Channel(k);
+    const float* in = data.values.data();
+    for (int32_t r = 0; r < Data_ptr; ++r, in += data.channels)
+      for (int k = 0; k < channels; ++k) columns[k][r] = Finite_sample(in[k], k, r);
+    return;
   }
+  for (int32_t r = 0; r < Data_ptr; ++r)
+    for (int k = 0; k < channels; ++k) s.Data(k, r) = Finite_sample(data(k, r), k, r);
 }
 
 void Copy_marks(std::vector<int32_t>& S_point_ptr, std::vector<uint8_t>& S_point_ch,

@@ -26,6 +26,13 @@ float& Curve_matrix::operator()(long long channel, long long row) { return value
 
 float Curve_matrix::Value(long long channel, long long row) const { return values_[Index(channel, row)]; }
 
+const float* Curve_matrix::Scan_rows(long long channel, long long first_row, long long last_row) const {
+  if (first_row > last_row) return nullptr;
+  Index(channel, first_row);
+  Index(channel, last_row);
+  return Channel(static_cast<int>(channel));
+}
+
 Tmet_state::Tmet_state() = default;
 Tmet_state::~Tmet_state() = default;
 

@@ -38,6 +38,11 @@ class Curve_matrix {
   float Value(long long channel, long long row) const;
   // The rows of one channel, for scans that have checked their bounds.
   const float* Channel(int channel) const { return values_.data() + static_cast<size_t>(channel) * rows_; }
+  float* Channel(int channel) { return values_.data() + static_cast<size_t>(channel) * rows_; }
+  // The rows of one channel for a scan over rows first..last, checked once
+  // as reading the first and the last of them would be; a scan of no rows
+  // (first > last) reads nothing and is not checked.
+  const float* Scan_rows(long long channel, long long first_row, long long last_row) const;
 
  private:
   size_t Index(long long channel, long long row) const;

@@ -23,26 +23,29 @@ float Load_above_reference(const Compression_work& w, int32_t row) {
 }
 
 // c(i) / El_slope, with c(i) the load-axis intercept of the parallel to the
-// elastic line through the row.
-double Parallel_offset(const Compression_work& w, int32_t row) {
-  float c = Narrow_to_float(Load(row) - static_cast<double>(w.El_slope) * Deformation(row));
+// elastic line through the row (its load and deformation).
+double Parallel_offset(const Compression_work& w, float load, float deformation) {
+  float c = Narrow_to_float(load - static_cast<double>(w.El_slope) * deformation);
   return Checked_div(c, w.El_slope);
 }
 
-float Non_proportional_offset(const Compression_work& w, int32_t row) {
-  return Narrow_to_float(w.Ref_deformation - Parallel_offset(w, row));
+float Non_proportional_offset(const Compression_work& w, float load, float deformation) {
+  return Narrow_to_float(w.Ref_deformation - Parallel_offset(w, load, deformation));
 }
 
-float Total_offset(const Compression_work& w, int32_t row) {
-  return Narrow_to_float(-static_cast<double>(w.Ref_deformation) - Parallel_offset(w, row));
+float Total_offset(const Compression_work& w, float load, float deformation) {
+  return Narrow_to_float(-static_cast<double>(w.Ref_deformation) - Parallel_offset(w, load, deformation));
 }
 
-using Offset_of_row = float (*)(const Compression_work&, int32_t);
+using Offset_of_row = float (*)(const Compression_work&, float load, float deformation);
 
 // The first row from row 1 whose offset magnitude reaches the deformation; 0 when none does.
 int32_t Row_reaching(const Compression_work& w, Offset_of_row offset, float deformation) {
-  for (int32_t i = 1; i <= State().Data_ptr - 1; ++i)
-    if (std::fabs(offset(w, i)) >= deformation) return i;
+  int32_t last = State().Data_ptr - 1;
+  const float* load = Load_rows(1, last);
+  const float* x = Deformation_rows(1, last);
+  for (int32_t i = 1; i <= last; ++i)
+    if (std::fabs(offset(w, load[i], x[i])) >= deformation) return i;
   return 0;
 }
 

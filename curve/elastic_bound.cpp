@@ -62,7 +62,7 @@ LANE_INLINE double To_float(double v) { return static_cast<float>(v); }
 LANE_INLINE V4 To_float(V4 v) { return __builtin_convertvector(__builtin_convertvector(v, F4), V4); }
 
 template <typename L>
-L Splat(double v) {
+LANE_INLINE L Splat(double v) {
   return L{} + v;
 }
 

@@ -15,6 +15,12 @@ uint8_t Load_channel() { return State().Xy_ch(0, 1); }
 float Deformation(int32_t row) { return State().Data(Deformation_channel(), row); }
 float Load(int32_t row) { return State().Data(Load_channel(), row); }
 
+const float* Load_rows(int32_t first, int32_t last) { return State().Data.Scan_rows(Load_channel(), first, last); }
+
+const float* Deformation_rows(int32_t first, int32_t last) {
+  return State().Data.Scan_rows(Deformation_channel(), first, last);
+}
+
 bool Key_found(const Text& key) {
   int16_t slot = 0;
   return Find_result_slot(key, slot);
@@ -49,9 +55,10 @@ void Percentage_range(float peak, int32_t& first, int32_t& last) {
   float upper = Narrow_to_float(static_cast<double>(peak) * s.Elastic_pct[1] / 100.0);
   first = 0;
   last = 0;
+  const float* load = Load_rows(0, s.Data_ptr - 1);
   for (int32_t i = 0; i <= s.Data_ptr - 2; ++i) {
-    float here = std::fabs(Load(i));
-    float next = std::fabs(Load(i + 1));
+    float here = std::fabs(load[i]);
+    float next = std::fabs(load[i + 1]);
     if (here < lower && next > lower) first = i;
     if (here < upper && next > upper) last = i;
     if (first > 0 && last > 0) break;

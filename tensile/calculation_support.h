@@ -27,6 +27,12 @@ uint8_t Load_channel();
 float Deformation(int32_t row);
 float Load(int32_t row);
 
+// The load and the deformation channel's rows for a scan over rows
+// first..last, checked once (subscript-out-of-range as reading them would
+// be); null for an empty range.
+const float* Load_rows(int32_t first, int32_t last);
+const float* Deformation_rows(int32_t first, int32_t last);
+
 // True when one of the keys finds a result slot.
 bool Any_key_found(std::initializer_list<const char16_t*> keys);
 bool Key_found(const Text& key);

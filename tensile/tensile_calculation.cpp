@@ -35,8 +35,9 @@ int16_t Tensile_calculation(const std::array<Text, 6>& Fp_t_value) {
 void Find_peak_force(Tensile_work& w) {
   w.Peak_force = std::fabs(Load(0));
   w.Peak_row = 0;
+  const float* load = Load_rows(1, State().Data_ptr - 1);
   for (int32_t i = 1; i <= State().Data_ptr - 1; ++i) {
-    float magnitude = std::fabs(Load(i));
+    float magnitude = std::fabs(load[i]);
     if (magnitude > w.Peak_force) {
       w.Peak_force = magnitude;
       w.Peak_row = i;

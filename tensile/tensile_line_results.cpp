@@ -16,9 +16,13 @@
 #include "tensile/calculation_support.h"
 #include "tensile/tensile_stages.h"
 
-float Plastic_extension(const Tensile_work& w, int32_t row) {
-  float c = Narrow_to_float(Load(row) - static_cast<double>(w.El_slope) * Deformation(row));
+float Plastic_extension_of(const Tensile_work& w, float load, float deformation) {
+  float c = Narrow_to_float(load - static_cast<double>(w.El_slope) * deformation);
   return Narrow_to_float(Checked_div(static_cast<double>(w.El_intercept) - c, w.El_slope));
+}
+
+float Plastic_extension(const Tensile_work& w, int32_t row) {
+  return Plastic_extension_of(w, Load(row), Deformation(row));
 }
 
 namespace {
@@ -26,8 +30,11 @@ namespace {
 // The first row from row 1 whose plastic extension reaches the deformation
 // of a specified value; 0 when the curve never reaches it.
 int32_t Row_reaching(const Tensile_work& w, float deformation) {
-  for (int32_t j = 1; j <= State().Data_ptr - 1; ++j)
-    if (std::fabs(Plastic_extension(w, j)) >= deformation) return j;
+  int32_t last = State().Data_ptr - 1;
+  const float* load = Load_rows(1, last);
+  const float* x = Deformation_rows(1, last);
+  for (int32_t j = 1; j <= last; ++j)
+    if (std::fabs(Plastic_extension_of(w, load[j], x[j])) >= deformation) return j;
   return 0;
 }
 

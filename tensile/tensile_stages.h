@@ -42,6 +42,8 @@ int16_t Elastic_line_stage(Tensile_work& w);
 // Plastic (non-proportional) extension of a row: its deformation less the
 // deformation at which the elastic line carries its load, as a float32.
 float Plastic_extension(const Tensile_work& w, int32_t row);
+// The same for a row's load and deformation.
+float Plastic_extension_of(const Tensile_work& w, float load, float deformation);
 
 // Results from the elastic line, in their order: Fp/σp, Ft/σt, δg, final
 // δgt, δs, E.
