@@ -25,16 +25,30 @@ T& Argument_element(std::vector<T>& argument, int index, const char* name) {
 // A NaN or infinite sample would make every result that touches it
 // meaningless; it ends the intake as an overflow, like any value outside
 // the float range.
-float Finite_sample(float value, int channel, int32_t row) {
-  if (!std::isfinite(value))
-    Raise_overflow(("the curve: sample of channel " + std::to_string(channel) + ", row " +
-                    std::to_string(row) + " is not a finite number").c_str());
+[[noreturn]] void Raise_not_finite(int channel, int32_t row) {
+  Raise_overflow(("the curve: sample of channel " + std::to_string(channel) + ", row " + std::to_string(row) +
+                  " is not a finite number")
+                     .c_str());
+}
+
+inline float Finite_sample(float value, int channel, int32_t row) {
+  if (!std::isfinite(value)) Raise_not_finite(channel, row);
   return value;
 }
 
-// With every index inside both matrices the rows are copied through plain
-// pointers; otherwise element by element, so that the copy stops with its
-// error at the first index outside, as it must.
+// True when every value the copy reads is a finite number.
+bool All_samples_finite(const Host_curve& data, int32_t rows, int channels) {
+  const float* in = data.values.data();
+  bool finite = true;
+  for (int32_t r = 0; r < rows; ++r, in += data.channels)
+    for (int k = 0; k < channels; ++k) finite &= std::isfinite(in[k]);
+  return finite;
+}
+
+// With every index inside both matrices and every sample finite, each
+// channel is copied through plain pointers; otherwise element by element in
+// row order, so that the copy stops with its error at the first index
+// outside or the first sample that is not finite, as it must.
 void Copy_curve(int32_t Data_ptr, Host_curve& data) {
   Tmet_state& s = State();
   if (Data_ptr <= 0) return;
@@ -42,12 +56,13 @@ void Copy_curve(int32_t Data_ptr, Host_curve& data) {
   // 0 overflows before anything is copied.
   if (s.Max_chennel == 0) Raise_overflow("Set_Data (channel count 0)");
   int channels = s.Max_chennel;
-  if (channels <= Curve_matrix::Channel_count && channels <= data.channels && Data_ptr <= data.rows) {
-    std::array<float*, Curve_matrix::Channel_count> columns{};
-    for (int k = 0; k < channels; ++k) columns[k] = s.Data.Channel(k);
-    const float* in = data.values.data();
-    for (int32_t r = 0; r < Data_ptr; ++r, in += data.channels)
-      for (int k = 0; k < channels; ++k) columns[k][r] = Finite_sample(in[k], k, r);
+  if (channels <= Curve_matrix::Channel_count && channels <= data.channels && Data_ptr <= data.rows &&
+      All_samples_finite(data, Data_ptr, channels)) {
+    for (int k = 0; k < channels; ++k) {
+      float* out = s.Data.Channel(k);
+      const float* in = data.values.data() + k;
+      for (int32_t r = 0; r < Data_ptr; ++r) out[r] = in[static_cast<size_t>(r) * data.channels];
+    }
     return;
   }
   for (int32_t r = 0; r < Data_ptr; ++r)

@@ -30,8 +30,9 @@ int16_t Compression_calculation(const std::array<Text, 6>& Fp_t_value) {
 
 void Find_peak_load(Compression_work& w) {
   w.Peak_load = Load(0);
-  const float* loads = Load_rows(1, State().Data_ptr - 1);
-  for (int32_t i = 1; i <= State().Data_ptr - 1; ++i) {
+  int32_t last = State().Data_ptr - 1;
+  const float* loads = Load_rows(1, last);
+  for (int32_t i = 1; i <= last; ++i) {
     float load = loads[i];
     if (std::fabs(load) > std::fabs(w.Peak_load)) w.Peak_load = load;
   }

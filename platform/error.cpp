@@ -43,25 +43,6 @@ void Raise_file_error(const std::string& what) {
   throw Tmet_error(Tmet_error_kind::File_error, what);
 }
 
-float Narrow_to_float(double value) {
-  if (!std::isfinite(value)) Raise_overflow("conversion to a 32-bit float");
-  float narrowed = static_cast<float>(value);
-  if (!std::isfinite(narrowed)) Raise_overflow("conversion to a 32-bit float");
-  return narrowed;
-}
-
-float Checked_float(float value) {
-  if (!std::isfinite(value)) Raise_overflow("32-bit float arithmetic");
-  return value;
-}
-
-double Checked_div(double value, double divisor) {
-  if (divisor == 0.0) Raise_division_by_zero("a division");
-  double quotient = value / divisor;
-  if (!std::isfinite(quotient)) Raise_overflow("a division");
-  return quotient;
-}
-
 int16_t Narrow_to_int16(long long value) {
   if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
     Raise_overflow("conversion to a 16-bit integer");

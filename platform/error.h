@@ -7,6 +7,7 @@
 // so that an out-of-range value is an overflow error and not a silent infinity.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -44,14 +45,26 @@ class TMET_API Tmet_error : public std::runtime_error {
 
 // Narrows a double to the nearest 32-bit float; infinities, NaN and values
 // that round beyond the float range are an overflow error.
-TMET_API float Narrow_to_float(double value);
+inline float Narrow_to_float(double value) {
+  float narrowed = static_cast<float>(value);
+  if (!std::isfinite(value) || !std::isfinite(narrowed)) Raise_overflow("conversion to a 32-bit float");
+  return narrowed;
+}
 
 // Checks that a float computed in float arithmetic is finite (overflow otherwise).
-TMET_API float Checked_float(float value);
+inline float Checked_float(float value) {
+  if (!std::isfinite(value)) Raise_overflow("32-bit float arithmetic");
+  return value;
+}
 
 // value / divisor in double; a zero divisor is a division-by-zero error and a
 // non-finite quotient an overflow error.
-TMET_API double Checked_div(double value, double divisor);
+inline double Checked_div(double value, double divisor) {
+  if (divisor == 0.0) Raise_division_by_zero("a division");
+  double quotient = value / divisor;
+  if (!std::isfinite(quotient)) Raise_overflow("a division");
+  return quotient;
+}
 
 // Narrowing of whole numbers as the integer conversions of the component do
 // them; values outside the target range are an overflow error.

@@ -35,8 +35,9 @@ int16_t Tensile_calculation(const std::array<Text, 6>& Fp_t_value) {
 void Find_peak_force(Tensile_work& w) {
   w.Peak_force = std::fabs(Load(0));
   w.Peak_row = 0;
-  const float* load = Load_rows(1, State().Data_ptr - 1);
-  for (int32_t i = 1; i <= State().Data_ptr - 1; ++i) {
+  int32_t last = State().Data_ptr - 1;
+  const float* load = Load_rows(1, last);
+  for (int32_t i = 1; i <= last; ++i) {
     float magnitude = std::fabs(load[i]);
     if (magnitude > w.Peak_force) {
       w.Peak_force = magnitude;
