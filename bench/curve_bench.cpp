@@ -31,6 +31,8 @@
 #include "curve_support.h"
 #include "tensile_curve_generator.h"
 
+#include "timing_reporter.h"
+
 namespace {
 
 constexpr double Plain_time_limit_s = 30;
@@ -220,24 +222,14 @@ void Register_elastic_table() {
   }
 }
 
-// Collects the times per iteration by name for the summary tables.
-class Summary_reporter : public benchmark::ConsoleReporter {
+// The summary tables after the benchmark output.
+class Summary_reporter : public Timing_reporter {
  public:
-  // Colours only on a terminal.
-  Summary_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        seconds_[Plain_name(run.benchmark_name())] = run.GetAdjustedRealTime() / Per_second(run.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Print_summary() const {
     std::printf("\n| rows | peak | noise | segment rows | found window | plain | fast | plain / fast | floor | fast / floor |\n");
     std::printf("|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|\n");
     for (const Elastic_case& c : Elastic_cases()) {
-      double fast = Get(c.name + "/fast"), floor = Get(c.name + "/floor"), plain = Get(c.name + "/plain");
+      double fast = Seconds(c.name + "/fast"), floor = Seconds(c.name + "/floor"), plain = Seconds(c.name + "/plain");
       bool measured = plain > 0;
       if (!measured) plain = c.plain_estimate_s;
       char window[48];
@@ -254,48 +246,13 @@ class Summary_reporter : public benchmark::ConsoleReporter {
     std::printf("\n| turn search | rows | plain | fast | plain / fast |\n|---|---:|---:|---:|---:|\n");
     for (const char* search : {"Slope_turn", "Next_turns"})
       for (int rows : {2000, 10000, 50000}) {
-        double plain = Get("BM_" + std::string(search) + "_plain/" + std::to_string(rows));
-        double fast = Get("BM_" + std::string(search) + "_fast/" + std::to_string(rows));
+        double plain = Seconds("BM_" + std::string(search) + "_plain/" + std::to_string(rows));
+        double fast = Seconds("BM_" + std::string(search) + "_fast/" + std::to_string(rows));
         std::printf("| %s | %d | %s | %s | %.1f |\n", search, rows, Time_text(plain).c_str(), Time_text(fast).c_str(),
                     fast > 0 ? plain / fast : 0.0);
       }
   }
 
- private:
-  // The name as registered, without the "/iterations:1" of a fixed count.
-  static std::string Plain_name(const std::string& name) {
-    size_t at = name.find("/iterations:");
-    return at == std::string::npos ? name : name.substr(0, at);
-  }
-
-  static double Per_second(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond: return 1e9;
-      case benchmark::kMicrosecond: return 1e6;
-      case benchmark::kMillisecond: return 1e3;
-      default: return 1;
-    }
-  }
-
-  static std::string Time_text(double seconds) {
-    char text[32];
-    if (seconds <= 0)
-      std::snprintf(text, sizeof text, "-");
-    else if (seconds < 1e-3)
-      std::snprintf(text, sizeof text, "%.1f µs", seconds * 1e6);
-    else if (seconds < 1)
-      std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
-    else
-      std::snprintf(text, sizeof text, "%.2f s", seconds);
-    return text;
-  }
-
-  double Get(const std::string& name) const {
-    auto found = seconds_.find(name);
-    return found == seconds_.end() ? 0 : found->second;
-  }
-
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace

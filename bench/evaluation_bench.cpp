@@ -41,6 +41,8 @@
 #include "platform/message_box.h"
 #include "tensile_curve_generator.h"
 
+#include "timing_reporter.h"
+
 namespace {
 
 constexpr uint8_t X_ch = 0;
@@ -304,24 +306,15 @@ void Register_benchmarks() {
   }
 }
 
-// Collects the times per iteration by name for the summary tables.
-class Summary_reporter : public benchmark::ConsoleReporter {
+// The summary tables after the benchmark output.
+class Summary_reporter : public Timing_reporter {
  public:
-  Summary_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / Per_second(run.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Print_summary() const {
     std::printf("\n| curve | rows | mode | code | plain | fast | plain / fast |\n|---|---:|---|---:|---:|---:|---:|\n");
     for (const Evaluation_case& c : Cases())
       for (Elastic_mode mode : {Elastic_mode::By_hand, Elastic_mode::Percentage, Elastic_mode::Slope}) {
         std::string base = c.name + "/" + Mode_name(mode) + "/";
-        double plain = Get(base + "plain"), fast = Get(base + "fast");
+        double plain = Seconds(base + "plain"), fast = Seconds(base + "fast");
         std::printf("| %s | %d | %s | %d | %s | %s | %s |\n", c.shape.name, c.rows, Mode_name(mode),
                     c.expected[static_cast<size_t>(mode)].code, Time_text(plain).c_str(), Time_text(fast).c_str(),
                     Ratio_text(plain, fast).c_str());
@@ -331,52 +324,16 @@ class Summary_reporter : public benchmark::ConsoleReporter {
                 " evaluation plain | turn search plain | evaluation / turn | intake |\n");
     std::printf("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Evaluation_case& c : Cases()) {
-      double eval_fast = Get(c.name + "/slope/fast"), eval_plain = Get(c.name + "/slope/plain");
-      double turn_fast = Get(c.name + "/slope_turn/fast"), turn_plain = Get(c.name + "/slope_turn/plain");
+      double eval_fast = Seconds(c.name + "/slope/fast"), eval_plain = Seconds(c.name + "/slope/plain");
+      double turn_fast = Seconds(c.name + "/slope_turn/fast"), turn_plain = Seconds(c.name + "/slope_turn/plain");
       std::printf("| %s | %d | %d | %d..%d | %s | %s | %s | %s | %s | %s | %s |\n", c.shape.name, c.rows, c.turn_row,
                   c.first_row, c.last_row, Time_text(eval_fast).c_str(), Time_text(turn_fast).c_str(),
                   Ratio_text(eval_fast, turn_fast).c_str(), Time_text(eval_plain).c_str(),
                   Time_text(turn_plain).c_str(), Ratio_text(eval_plain, turn_plain).c_str(),
-                  Time_text(Get(c.name + "/intake")).c_str());
+                  Time_text(Seconds(c.name + "/intake")).c_str());
     }
   }
 
- private:
-  static double Per_second(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond: return 1e9;
-      case benchmark::kMicrosecond: return 1e6;
-      case benchmark::kMillisecond: return 1e3;
-      default: return 1;
-    }
-  }
-
-  static std::string Time_text(double seconds) {
-    char text[32];
-    if (seconds <= 0)
-      std::snprintf(text, sizeof text, "-");
-    else if (seconds < 1e-3)
-      std::snprintf(text, sizeof text, "%.1f µs", seconds * 1e6);
-    else if (seconds < 1)
-      std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
-    else
-      std::snprintf(text, sizeof text, "%.2f s", seconds);
-    return text;
-  }
-
-  static std::string Ratio_text(double numerator, double denominator) {
-    if (numerator <= 0 || denominator <= 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", numerator / denominator);
-    return text;
-  }
-
-  double Get(const std::string& name) const {
-    auto found = seconds_.find(name);
-    return found == seconds_.end() ? 0 : found->second;
-  }
-
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
