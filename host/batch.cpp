@@ -26,11 +26,14 @@ struct Job_answer {
   std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
 };
 
-Job_answer Run_guarded(const std::string& path, Search_choice search, Curve_keeping keeping) {
+// Runs one job with its component calls on the calling thread, which runs
+// nothing but jobs: Run_job starts the thread's component state afresh for
+// each job, so the job answers as it would on a new thread.
+Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping) {
   Job_answer answer;
   try {
     Use_search_choice(search);
-    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping);
+    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, Component_thread::Calling);
   } catch (const Host_error& error) {
     answer.error_file = error.File();
     answer.error_what = error.what();
@@ -41,16 +44,10 @@ Job_answer Run_guarded(const std::string& path, Search_choice search, Curve_keep
   return answer;
 }
 
-// Runs one job; Run_job gives the component a thread of its own, which
-// starts with a fresh component state.
-Job_answer Run_on_fresh_thread(const std::string& path, Search_choice search, Curve_keeping keeping) {
-  return Run_guarded(path, search, keeping);
-}
-
 int Run_single(const std::string& path, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Job_answer answer = Run_on_fresh_thread(path, options.search, keeping);
+  Job_answer answer = Run_job_here(path, options.search, keeping);
   if (!answer.outcome) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
@@ -79,7 +76,7 @@ struct Batch_board {
 void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping, std::atomic<size_t>& next,
           Batch_board& board) {
   for (size_t i = next++; i < paths.size(); i = next++) {
-    Job_answer answer = Run_on_fresh_thread(paths[i], search, keeping);
+    Job_answer answer = Run_job_here(paths[i], search, keeping);
     if (answer.outcome) {
       answer.json = Outcome_json(*answer.outcome);
       if (keeping == Curve_keeping::Released) answer.outcome.reset();
