@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <iostream>
 #include <mutex>
 #include <optional>
@@ -62,17 +61,61 @@ int Run_single(const std::string& path, const Run_options& options) {
   return 0;
 }
 
-// The answers of a batch, filled by the workers in any order.
-struct Batch_board {
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<std::optional<Job_answer>> answers;
-  size_t finished = 0;
+void Show_progress(bool on_terminal, size_t finished, size_t total) {
+  if (on_terminal) std::cerr << "\r\033[Ktmet: " << finished << '/' << total << " jobs" << std::flush;
+}
+
+// The answers of a batch, handed in by the workers in any order and printed
+// in input order by the worker whose answer completes the next lines: no
+// thread waits to print, and a job's end wakes no other thread.
+class Batch_board {
+ public:
+  Batch_board(const std::vector<std::string>& paths, bool keep_outcomes)
+      : paths_(paths), answers_(paths.size()), keep_outcomes_(keep_outcomes),
+        on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+  void Hand_in(size_t i, Job_answer answer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_[i] = std::move(answer);
+    ++finished_;
+    if (on_terminal_ && printed_ < paths_.size() && answers_[printed_]) std::cerr << "\r\033[K" << std::flush;
+    for (; printed_ < paths_.size() && answers_[printed_]; ++printed_) {
+      Print(printed_, *answers_[printed_]);
+      answers_[printed_].reset();
+    }
+    if (finished_ < paths_.size()) Show_progress(on_terminal_, finished_, paths_.size());
+  }
+
+  // After the workers have ended.
+  int Exit_status() const { return exit_status_; }
+  std::vector<Job_outcome>& Kept_outcomes() { return kept_; }
+  bool On_terminal() const { return on_terminal_; }
+
+ private:
+  void Print(size_t i, Job_answer& answer) {
+    if (!answer.json.empty()) {
+      std::cout << answer.json << '\n' << std::flush;
+      if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
+    } else {
+      std::cerr << answer.Error_line() << '\n';
+      std::cout << Failure_json(paths_[i], answer.error_file + ": " + answer.error_what) << '\n' << std::flush;
+      exit_status_ = 2;
+    }
+  }
+
+  const std::vector<std::string>& paths_;
+  std::mutex mutex_;
+  std::vector<std::optional<Job_answer>> answers_;
+  size_t finished_ = 0;
+  size_t printed_ = 0;  // the lines printed, in input order
+  int exit_status_ = 0;
+  std::vector<Job_outcome> kept_;  // the outcomes printed, for the files written after the batch
+  bool keep_outcomes_;
+  bool on_terminal_;
 };
 
-// Each worker also writes its jobs' output lines, so that the thread that
-// prints them in order has nothing else to do; an outcome is kept only
-// for the files written after the batch.
+// Each worker writes its jobs' output lines; an outcome is kept only for
+// the files written after the batch.
 void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping, std::atomic<size_t>& next,
           Batch_board& board) {
   for (size_t i = next++; i < paths.size(); i = next++) {
@@ -81,15 +124,8 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
       answer.json = Outcome_json(*answer.outcome);
       if (keeping == Curve_keeping::Released) answer.outcome.reset();
     }
-    std::lock_guard<std::mutex> lock(board.mutex);
-    board.answers[i] = std::move(answer);
-    ++board.finished;
-    board.changed.notify_all();
+    board.Hand_in(i, std::move(answer));
   }
-}
-
-void Show_progress(bool on_terminal, size_t finished, size_t total) {
-  if (on_terminal) std::cerr << "\r\033[Ktmet: " << finished << '/' << total << " jobs" << std::flush;
 }
 
 // The jobs' large buffers (curves, channels, search scratch) are taken from
@@ -102,41 +138,22 @@ void Keep_buffers_between_jobs() {
 }
 
 int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
-  bool on_terminal = ::isatty(STDERR_FILENO) == 1;
-  Batch_board board;
-  board.answers.resize(paths.size());
-  std::atomic<size_t> next{0};
-  std::vector<std::thread> workers;
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
+  Batch_board board(paths, static_cast<bool>(options.write_files));
+  std::atomic<size_t> next{0};
+  // The calling thread is one of the workers.
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
-  for (unsigned t = 0; t < threads; ++t)
+  std::vector<std::thread> workers;
+  for (unsigned t = 1; t < threads; ++t)
     workers.emplace_back(Work, std::cref(paths), options.search, keeping, std::ref(next), std::ref(board));
-
-  int exit_status = 0;
-  std::vector<Job_outcome> kept;  // for write_files only
-  for (size_t i = 0; i < paths.size(); ++i) {
-    std::unique_lock<std::mutex> lock(board.mutex);
-    board.changed.wait(lock, [&] {
-      Show_progress(on_terminal, board.finished, paths.size());
-      return board.answers[i].has_value();
-    });
-    Job_answer answer = std::move(*board.answers[i]);
-    lock.unlock();
-    if (on_terminal) std::cerr << "\r\033[K" << std::flush;
-    if (!answer.json.empty()) {
-      std::cout << answer.json << '\n' << std::flush;
-      if (options.write_files) kept.push_back(std::move(*answer.outcome));
-    } else {
-      std::cerr << answer.Error_line() << '\n';
-      std::cout << Failure_json(paths[i], answer.error_file + ": " + answer.error_what) << '\n' << std::flush;
-      exit_status = 2;
-    }
-  }
+  Work(paths, options.search, keeping, next, board);
   for (std::thread& worker : workers) worker.join();
-  if (on_terminal) std::cerr << "\r\033[K" << std::flush;
+  if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
+
+  int exit_status = board.Exit_status();
   try {
-    if (options.write_files && !kept.empty()) options.write_files(kept);
+    if (options.write_files && !board.Kept_outcomes().empty()) options.write_files(board.Kept_outcomes());
   } catch (const Host_error& error) {
     std::cerr << error.Line() << '\n';
     exit_status = 2;
