@@ -131,10 +131,15 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
 // The jobs' large buffers (curves, channels, search scratch) are taken from
 // the heap and kept there for the next buffer: mapped and unmapped each time
 // they are paid for again page by page, and in a batch they make the threads
-// queue on the address-space lock of the process.
+// queue on the address-space lock of the process. The heaps grow by 8 MB at
+// a time (address space only: a page costs memory when first written), so
+// that a worker's heap is not widened a few pages at a time while the
+// other workers run (a hundred mprotect calls in a batch of 32 jobs on 8
+// threads, 22 with the padding).
 void Keep_buffers_between_jobs() {
   ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
 int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
