@@ -66,8 +66,10 @@ void Show_progress(bool on_terminal, size_t finished, size_t total) {
 }
 
 // The answers of a batch, handed in by the workers in any order and printed
-// in input order by the worker whose answer completes the next lines: no
-// thread waits to print, and a job's end wakes no other thread.
+// in input order by a worker whose answer completes the next lines. One
+// worker prints at a time, outside the lock, and prints as well the lines
+// that others complete meanwhile: a worker handing in an answer waits for no
+// printing, and a job's end wakes no other thread.
 class Batch_board {
  public:
   Batch_board(const std::vector<std::string>& paths, bool keep_outcomes)
@@ -75,15 +77,26 @@ class Batch_board {
         on_terminal_(::isatty(STDERR_FILENO) == 1) {}
 
   void Hand_in(size_t i, Job_answer answer) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     answers_[i] = std::move(answer);
     ++finished_;
-    if (on_terminal_ && printed_ < paths_.size() && answers_[printed_]) std::cerr << "\r\033[K" << std::flush;
-    for (; printed_ < paths_.size() && answers_[printed_]; ++printed_) {
-      Print(printed_, *answers_[printed_]);
-      answers_[printed_].reset();
+    if (printing_) return;  // the worker printing now prints it
+    printing_ = true;
+    for (;;) {
+      size_t first = printed_;
+      std::vector<Job_answer> ready;
+      for (; printed_ < paths_.size() && answers_[printed_]; ++printed_) {
+        ready.push_back(std::move(*answers_[printed_]));
+        answers_[printed_].reset();
+      }
+      size_t finished = finished_;
+      if (ready.empty() && finished == shown_finished_) break;
+      shown_finished_ = finished;
+      lock.unlock();
+      Print(first, ready, finished);
+      lock.lock();
     }
-    if (finished_ < paths_.size()) Show_progress(on_terminal_, finished_, paths_.size());
+    printing_ = false;
   }
 
   // After the workers have ended.
@@ -92,22 +105,33 @@ class Batch_board {
   bool On_terminal() const { return on_terminal_; }
 
  private:
-  void Print(size_t i, Job_answer& answer) {
-    if (!answer.json.empty()) {
-      std::cout << answer.json << '\n' << std::flush;
-      if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
-    } else {
-      std::cerr << answer.Error_line() << '\n';
-      std::cout << Failure_json(paths_[i], answer.error_file + ": " + answer.error_what) << '\n' << std::flush;
-      exit_status_ = 2;
+  // The lines of jobs first, first + 1, ..., then the progress; only the
+  // worker printing calls it.
+  void Print(size_t first, std::vector<Job_answer>& ready, size_t finished) {
+    if (on_terminal_ && !ready.empty()) std::cerr << "\r\033[K" << std::flush;
+    for (size_t k = 0; k < ready.size(); ++k) {
+      Job_answer& answer = ready[k];
+      if (!answer.json.empty()) {
+        std::cout << answer.json << '\n' << std::flush;
+        if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
+      } else {
+        std::cerr << answer.Error_line() << '\n';
+        std::cout << Failure_json(paths_[first + k], answer.error_file + ": " + answer.error_what) << '\n'
+                  << std::flush;
+        exit_status_ = 2;
+      }
     }
+    if (finished < paths_.size()) Show_progress(on_terminal_, finished, paths_.size());
   }
 
   const std::vector<std::string>& paths_;
   std::mutex mutex_;
   std::vector<std::optional<Job_answer>> answers_;
   size_t finished_ = 0;
-  size_t printed_ = 0;  // the lines printed, in input order
+  size_t printed_ = 0;         // the lines taken for printing, in input order
+  size_t shown_finished_ = 0;  // the count of finished jobs last shown
+  bool printing_ = false;      // a worker is printing
+  // Written by the printing worker only, read after the workers have ended.
   int exit_status_ = 0;
   std::vector<Job_outcome> kept_;  // the outcomes printed, for the files written after the batch
   bool keep_outcomes_;
