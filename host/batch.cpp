@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "host/host_error.h"
@@ -166,18 +168,53 @@ void Keep_buffers_between_jobs() {
   ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
+// Runs `work` on `count` threads: on the calling thread alone for one, else
+// on as many new threads, which wait until all have been started and then
+// begin together while the calling thread waits for them. A new thread is
+// often queued behind a busy one (its creator, or a thread started just
+// before it, whose load the scheduler does not see yet) and may wait there
+// for milliseconds, while a thread woken from waiting is given an idle
+// processor; and a creator that works beside its threads is the one the
+// woken threads push aside. A thread that cannot be started leaves the
+// work to those that run.
+void Run_on_threads(unsigned count, const std::function<void()>& work) {
+  if (count <= 1) {
+    work();
+    return;
+  }
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < count; ++t) {
+    try {
+      threads.emplace_back([&] {
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          opened.wait(lock, [&] { return open; });
+        }
+        work();
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+  }
+  opened.notify_all();
+  if (threads.empty()) work();
+  for (std::thread& thread : threads) thread.join();
+}
+
 int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
   Batch_board board(paths, static_cast<bool>(options.write_files));
   std::atomic<size_t> next{0};
-  // The calling thread is one of the workers.
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
-  std::vector<std::thread> workers;
-  for (unsigned t = 1; t < threads; ++t)
-    workers.emplace_back(Work, std::cref(paths), options.search, keeping, std::ref(next), std::ref(board));
-  Work(paths, options.search, keeping, next, board);
-  for (std::thread& worker : workers) worker.join();
+  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, next, board); });
   if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
 
   int exit_status = board.Exit_status();
