@@ -516,9 +516,10 @@ Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   Curve_reader reader(path, static_cast<size_t>(file.Size()));
   // The unread rest of a line stays at the front of the buffer; the buffer
   // grows only for a line longer than it, up to the longest line. Read on
-  // several threads, a block holds a few pieces for each.
+  // several threads, a block holds a few pieces for each: fewer, larger
+  // blocks wait less often for their slowest piece.
   bool parallel = reading.threads > 1 && file.Size() >= reading.parallel_from;
-  size_t block = parallel ? size_t{reading.threads} * 2 * reading.smallest_piece : Block_bytes;
+  size_t block = parallel ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
   size_t whole_file = static_cast<size_t>(file.Size()) + 1;
   std::vector<char> buffer(std::max(Block_bytes, std::min(block, whole_file)));
   size_t kept = 0;
