@@ -27,15 +27,19 @@ std::string Reading_error(const std::string& text, const Curve_reading& reading,
   }
 }
 
-// A curve read line by line and in pieces of a few bytes on three threads
-// gives the same table or the same first error.
-void Check_curve_in_pieces(const std::string& text) {
-  Curve_table whole, pieces;
-  std::string whole_error = Reading_error(text, Curve_reading{}, whole);
-  std::string pieces_error = Reading_error(text, Curve_reading{3, 7, 0}, pieces);
-  if (whole_error != pieces_error) Fuzz_property_failed("read in pieces, another error");
-  if (whole_error.empty() && (whole.names != pieces.names || whole.channels != pieces.channels))
-    Fuzz_property_failed("read in pieces, another table");
+// A curve read the general way (every line found first), with its usual
+// rows read straight from the text, and in pieces of a few bytes on three
+// threads gives the same table or the same first error.
+void Check_curve_readings(const std::string& text) {
+  Curve_table general;
+  std::string general_error = Reading_error(text, Curve_reading{.usual_rows_at_once = false}, general);
+  for (const Curve_reading& reading : {Curve_reading{}, Curve_reading{3, 7, 0}}) {
+    Curve_table table;
+    std::string error = Reading_error(text, reading, table);
+    if (error != general_error) Fuzz_property_failed("another error than the general reading's");
+    if (error.empty() && (table.names != general.names || table.channels != general.channels))
+      Fuzz_property_failed("another table than the general reading's");
+  }
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ void Fuzz_host_readers(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     if (data[0] & 1) {
-      Check_curve_in_pieces(text);
+      Check_curve_readings(text);
       Check_curve(Parse_curve_text(text, "fuzz.csv"));
     } else
       Parse_job_text(text, "/tmp/fuzz.json");

@@ -139,15 +139,16 @@ struct Line_failure {
 class Curve_reader {
  public:
   // expected_bytes: the size of the whole text, to reserve the rows.
-  Curve_reader(const std::string& path, size_t expected_bytes) : path_(path), expected_bytes_(expected_bytes) {}
+  Curve_reader(const std::string& path, size_t expected_bytes, const Curve_reading& reading)
+      : path_(path), expected_bytes_(expected_bytes), usual_rows_at_once_(reading.usual_rows_at_once) {}
 
   // A reader of rows only, for a piece of the text after the channel names
   // that reader read; its lines are counted from the first of the piece.
   // columns: the storage of an earlier piece's reader, taken over so that
   // the pieces of the next block do not map fresh memory.
   Curve_reader(const Curve_reader& reader, std::vector<std::vector<float>> columns)
-      : path_(reader.path_), expected_bytes_(0), header_read_(true), bom_checked_(true),
-        separator_(reader.separator_) {
+      : path_(reader.path_), expected_bytes_(0), usual_rows_at_once_(reader.usual_rows_at_once_), header_read_(true),
+        bom_checked_(true), separator_(reader.separator_) {
     table_.names = reader.table_.names;
     table_.channels = std::move(columns);
     table_.channels.resize(table_.names.size());
@@ -192,6 +193,8 @@ class Curve_reader {
   void Read_header(std::string_view line);
   void Read_row(std::string_view line);
   bool Read_plain_row(std::string_view line);
+  const char* Plain_values(const char* at, const char* end, float* values) const;
+  const char* Read_plain_line(const char* line, const char* text_end);
   void Read_row_checked(std::string_view line);
   [[noreturn]] void Fail_field_count(std::string_view line, size_t fields) const;
   [[noreturn]] void Fail_value(std::string_view field, size_t column, Field_reading reading) const;
@@ -201,6 +204,7 @@ class Curve_reader {
 
   const std::string& path_;
   size_t expected_bytes_;
+  bool usual_rows_at_once_;
   Curve_table table_;
   bool header_read_ = false;
   bool bom_checked_ = false;
@@ -223,6 +227,14 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header
   size_t newline = 0;  // the next LF at or after start, or chunk.size()
   bool newline_known = false;
   while (start < chunk.size()) {
+    if (header_read_ && usual_rows_at_once_) {
+      if (const char* next_line = Read_plain_line(data + start, data + chunk.size())) {
+        size_t next = static_cast<size_t>(next_line - data);
+        bytes_read_ += next - start;
+        start = next;
+        continue;
+      }
+    }
     if (!newline_known || newline < start) {
       const void* found = std::memchr(data + start, '\n', chunk.size() - start);
       newline = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : chunk.size();
@@ -393,31 +405,56 @@ void Curve_reader::Read_row(std::string_view line) {
 // decimal comma, a "+", a wrong count, a refused value), which
 // Read_row_checked then reads or refuses with its error.
 bool Curve_reader::Read_plain_row(std::string_view line) {
-  size_t columns = table_.names.size();
   float values[Most_curve_columns];
-  const char* at = line.data();
-  const char* end = at + line.size();
+  const char* end = line.data() + line.size();
+  const char* at = Plain_values(line.data(), end, values);
+  if (at && at < end && *at == '\r') ++at;  // the CR of a CR LF
+  if (at != end) return false;
+  for (size_t k = 0; k < table_.names.size(); ++k) table_.channels[k].push_back(values[k]);
+  return true;
+}
+
+// The values of a usual row as Read_plain_row takes them, with the blanks
+// after the last; nullptr where the row is not usual. A line holds a CR
+// only as its last byte (Feed ends a line at any other), so none is met
+// between values.
+const char* Curve_reader::Plain_values(const char* at, const char* end, float* values) const {
+  size_t columns = table_.names.size();
   bool tab_separated = separator_ == '\t';
   for (size_t k = 0; k < columns; ++k) {
     while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
-    if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return false;
+    if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return nullptr;
     double number = 0;
     auto [stop, error] = fast_float::from_chars(at, end, number);
-    if (error != std::errc() || Beyond_double_range(at, stop, number) || !std::isfinite(number) ||
+    // Only a zero can come from digits beyond the double range once the
+    // infinities are out.
+    if (error != std::errc() || !std::isfinite(number) || (number == 0 && Beyond_double_range(at, stop, number)) ||
         std::fabs(number) > std::numeric_limits<float>::max())
-      return false;
+      return nullptr;
     values[k] = static_cast<float>(number);  // the curve's own precision
     at = stop;
-    while (at < end && (*at == ' ' || *at == '\r' || (*at == '\t' && !tab_separated))) ++at;
+    while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
     if (k + 1 < columns) {
-      if (at == end || *at != separator_) return false;
+      if (at == end || *at != separator_) return nullptr;
       ++at;
-    } else if (at != end) {
-      return false;
     }
   }
-  for (size_t k = 0; k < columns; ++k) table_.channels[k].push_back(values[k]);
-  return true;
+  return at;
+}
+
+// A usual row and its line end (LF or CR LF) read straight from the text
+// at line, without finding the line first: the start of the next line, or
+// nullptr (nothing stored) for any other line, which Feed then takes
+// apart line by line.
+const char* Curve_reader::Read_plain_line(const char* line, const char* text_end) {
+  float values[Most_curve_columns];
+  const char* at = Plain_values(line, text_end, values);
+  if (at && at < text_end && *at == '\r') ++at;
+  if (!at || at == text_end || *at != '\n' || static_cast<size_t>(at - line) > Longest_curve_line) return nullptr;
+  ++line_number_;
+  if (++rows_seen_ == 1024) Reserve_rows();
+  for (size_t k = 0; k < table_.names.size(); ++k) table_.channels[k].push_back(values[k]);
+  return at + 1;
 }
 
 void Curve_reader::Read_row_checked(std::string_view line) {
@@ -513,7 +550,7 @@ Curve_table Reading_of(const std::string& path, Read read) {
 
 Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   Input_file file = Open_input_file(path, "curve file", Most_curve_file_bytes);
-  Curve_reader reader(path, static_cast<size_t>(file.Size()));
+  Curve_reader reader(path, static_cast<size_t>(file.Size()), reading);
   // The unread rest of a line stays at the front of the buffer; the buffer
   // grows only for a line longer than it, up to the longest line. Read on
   // several threads, a block holds a few pieces for each: fewer, larger
@@ -556,7 +593,7 @@ Curve_reading Curve_reading_sharing(unsigned workers) {
 
 Curve_table Parse_curve_text(std::string_view text, const std::string& path, const Curve_reading& reading) {
   return Reading_of(path, [&] {
-    Curve_reader reader(path, text.size());
+    Curve_reader reader(path, text.size(), reading);
     reader.Feed_in_pieces(text, true, reading);
     return reader.Finish();
   });

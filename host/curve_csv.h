@@ -44,6 +44,10 @@ struct Curve_reading {
   unsigned threads = 1;
   size_t smallest_piece = 128 << 10;
   size_t parallel_from = 4 << 20;
+  // Usual rows (numbers with a decimal point, a line end after them) are
+  // read straight from the text; false finds every line first and then
+  // reads it, the general way, which the tests compare.
+  bool usual_rows_at_once = true;
 };
 
 // The threads worth reading a curve on while workers - 1 other jobs run:

@@ -15,9 +15,11 @@
 
 namespace {
 
-// One thread, and pieces as small as a line on four threads (every text
-// long enough to be cut).
-const std::vector<Curve_reading> Readings = {Curve_reading{}, Curve_reading{4, 1, 0}};
+// One thread; every line found first and then read, the general way; and
+// pieces as small as a line on four threads (every text long enough to be
+// cut).
+const std::vector<Curve_reading> Readings = {Curve_reading{}, Curve_reading{.usual_rows_at_once = false},
+                                             Curve_reading{4, 1, 0}};
 
 struct Readable_curve {
   const char* name;
@@ -94,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "line separates the channel names by \";\"; separate the names as the values are"},
         Refused_curve{"CrOnlyLinesAreCounted", "F,x\r0,0\r1,x\r",
                       "tmet: curve.csv: line 3: \"x\" (column 2) is not a number"},
+        Refused_curve{"CrBeforeCrLfEndsALine", "F,x\n0,0\r\r\n1,x\n",
+                      "tmet: curve.csv: line 4: \"x\" (column 2) is not a number"},
         Refused_curve{"TrailingSeparator", "F,x\n1,2,\n",
                       "tmet: curve.csv: line 2: 3 values, but the first line names 2 channels"},
         Refused_curve{"EmptyValue", "F,x\n1, \n", "tmet: curve.csv: line 2: \"\" (column 2) is not a number"},
@@ -183,8 +187,10 @@ TEST(Curve_reader_test, FileReadInBlocksGivesWhatTheTextGives) {
     Temp_folder folder;
     std::string path = folder.File("curve.csv");
     std::ofstream(path, std::ios::binary) << text;
-    // One thread; and blocks of a few pieces of 4 KiB on three threads.
-    for (const Curve_reading& reading : {Curve_reading{}, Curve_reading{3, 4096, 0}}) {
+    // One thread, also the general way; and blocks of a few pieces of 4 KiB
+    // on three threads.
+    for (const Curve_reading& reading :
+         {Curve_reading{}, Curve_reading{.usual_rows_at_once = false}, Curve_reading{3, 4096, 0}}) {
       Curve_table table = Read_curve_file(path, reading);
       ASSERT_EQ(table.names, Two_names);
       EXPECT_EQ(table.channels[0], loads) << reading.threads << " threads";
