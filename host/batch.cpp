@@ -30,11 +30,12 @@ struct Job_answer {
 // Runs one job with its component calls on the calling thread, which runs
 // nothing but jobs: Run_job starts the thread's component state afresh for
 // each job, so the job answers as it would on a new thread.
-Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping) {
+Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping,
+                        const Curve_reading& reading) {
   Job_answer answer;
   try {
     Use_search_choice(search);
-    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, Component_thread::Calling);
+    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
   } catch (const Host_error& error) {
     answer.error_file = error.File();
     answer.error_what = error.what();
@@ -48,7 +49,7 @@ Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_kee
 int Run_single(const std::string& path, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Job_answer answer = Run_job_here(path, options.search, keeping);
+  Job_answer answer = Run_job_here(path, options.search, keeping, Curve_reading_sharing(1));
   if (!answer.outcome) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
@@ -142,10 +143,10 @@ class Batch_board {
 
 // Each worker writes its jobs' output lines; an outcome is kept only for
 // the files written after the batch.
-void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping, std::atomic<size_t>& next,
-          Batch_board& board) {
+void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping,
+          const Curve_reading& reading, std::atomic<size_t>& next, Batch_board& board) {
   for (size_t i = next++; i < paths.size(); i = next++) {
-    Job_answer answer = Run_job_here(paths[i], search, keeping);
+    Job_answer answer = Run_job_here(paths[i], search, keeping, reading);
     if (answer.outcome) {
       answer.json = Outcome_json(*answer.outcome);
       if (keeping == Curve_keeping::Released) answer.outcome.reset();
@@ -214,7 +215,8 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   Batch_board board(paths, static_cast<bool>(options.write_files));
   std::atomic<size_t> next{0};
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
-  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, next, board); });
+  Curve_reading reading = Curve_reading_sharing(threads);
+  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); });
   if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
 
   int exit_status = board.Exit_status();

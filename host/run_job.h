@@ -141,7 +141,7 @@ void Explain_uncomputed_results(Job_outcome& outcome, const Job& job);
 // its dialog refuses on OK is found before any save; a failure of Set_Data
 // after the save) leaves the record saved.
 Job_outcome Run_job(const Job& job, const Run_checks& checks = {}, Curve_keeping keeping = Curve_keeping::Kept,
-                    Component_thread thread = Component_thread::Own);
+                    const Curve_reading& reading = {}, Component_thread thread = Component_thread::Own);
 
 // The same with the curve already in memory (job.curve_path is not read):
 // for hosts that hold their curves as arrays.

@@ -157,7 +157,7 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
   Search_choice choice = Search_of(search);
   return Answer_of(Run_on_fresh_state([&] {
     Use_search_choice(choice);
-    return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, Component_thread::Calling);
+    return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
   }));
 }
 

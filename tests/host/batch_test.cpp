@@ -148,7 +148,8 @@ TEST_F(Calling_thread_test, JobsAnswerAsOnThreadsOfTheirOwnWhateverTheThreadHeld
     }
     Set_search_kind(Search_kind::Reference);
     for (const char* job : {"shear.json", "tensile.json", "shear.json"}) {
-      std::string here = Outcome_json(Run_job(Job_named(job), {}, Curve_keeping::Kept, Component_thread::Calling));
+      std::string here =
+          Outcome_json(Run_job(Job_named(job), {}, Curve_keeping::Kept, {}, Component_thread::Calling));
       EXPECT_EQ(here, std::string(job) == "shear.json" ? shear_alone : tensile_alone) << job;
       EXPECT_EQ(Current_search_kind(), Search_kind::Reference);
     }
@@ -168,7 +169,7 @@ TEST_F(Calling_thread_test, IsRefusedWhileAnInstanceOfTheThreadIsAliveAndLeavesI
     Tmet_Class tmet(&listener);
     ASSERT_TRUE(tmet.Init().Ok());
     try {
-      Run_job(Job_named("tensile.json"), {}, Curve_keeping::Kept, Component_thread::Calling);
+      Run_job(Job_named("tensile.json"), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
       ADD_FAILURE() << "the job ran under a live instance";
     } catch (const Host_error& error) {
       EXPECT_EQ(error.File(), folder.File("tensile.json"));
