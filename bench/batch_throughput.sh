@@ -23,7 +23,9 @@
 # Fp0.2, σp0.2, δg, E and the elongation after fracture, elastic line
 # by slope, yield mode automatic. The outputs of all N must be the same
 # (a batch prints its jobs in input order); the script fails otherwise.
-# With hyperfine installed it does the timing; otherwise date +%s%N.
+# With hyperfine installed it does the timing, without a shell (-N, the
+# output discarded by hyperfine itself, 3 warm-up runs); otherwise
+# date +%s%N.
 set -euo pipefail
 
 tmet=${1:-build-bench/host/tmet}
@@ -58,7 +60,7 @@ fi
 
 job_files=("$work"/jobs/job*.json)
 run_batch() { "$tmet" run "${job_files[@]}" --jobs "$1" --json --search "$search"; }
-# The same as one shell command line, for hyperfine.
+# The same as one command line, for hyperfine (which splits it into words).
 command_line() { printf '%q ' "$tmet" run "${job_files[@]}" --jobs "$1" --json --search "$search"; }
 
 # The outputs of every N must agree; the first N's is the reference.
@@ -81,9 +83,9 @@ done
 median_seconds() {
   local n=$1
   if command -v hyperfine >/dev/null; then
-    hyperfine --runs "$runs" --warmup 1 --export-json "$work/hyperfine-$n.json" --style none \
-      "$(command_line "$n") >/dev/null 2>&1" >/dev/null
-    python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/hyperfine-$n.json"
+    hyperfine -N --runs "$runs" --warmup 3 --export-json "$work/hyperfine-$n.json" --style none \
+      "$(command_line "$n")" >/dev/null
+    /usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/hyperfine-$n.json"
     return
   fi
   local times=()
@@ -97,7 +99,7 @@ median_seconds() {
   printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] / 1e9 }'
 }
 
-statuses=$(python3 -c '
+statuses=$(/usr/bin/python3 -c '
 import collections, json, sys
 counts = collections.Counter(json.loads(line)["status"] for line in open(sys.argv[1]))
 print(", ".join("%d x status %s" % (n, s) for s, n in sorted(counts.items())))' "$reference")
