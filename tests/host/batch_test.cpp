@@ -89,6 +89,38 @@ TEST_F(Batch_test, ManyJobsOnManyThreadsGiveTheResultsOfSingleRuns) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], i % 2 == 0 ? tensile : square) << "job " << i;
 }
 
+// Lines completed out of order by many workers, failures among them, still
+// come out whole and in input order, on standard output and standard error.
+class Batch_threads_test : public Batch_test, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Batch_threads_test, FailuresAmongManyJobsKeepTheirPlaces) {
+  std::vector<std::string> jobs;
+  for (int i = 0; i < 30; ++i) jobs.push_back(i % 5 == 3 ? "bad.json" : i % 2 == 0 ? "tensile.json" : "square.json");
+  std::vector<std::string> args = {"run"};
+  args.insert(args.end(), jobs.begin(), jobs.end());
+  args.insert(args.end(), {"--jobs", std::to_string(GetParam())});
+  Program_run run = Run_tmet(folder, args);
+  EXPECT_EQ(run.exit_status, 2);
+  std::vector<std::string> lines = Lines_of(run.out);
+  ASSERT_EQ(lines.size(), jobs.size()) << run.out;
+  std::string tensile = Single_line("tensile.json"), square = Single_line("square.json");
+  std::string bad_error = "bad.json: bad JSON at line 2, column 1: syntax error while parsing object key - unexpected "
+                          "end of input; expected string literal";
+  size_t failures = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i] == "bad.json") {
+      ++failures;
+      EXPECT_EQ(json::parse(lines[i]), json({{"job", "bad.json"}, {"error", bad_error}})) << "job " << i;
+    } else {
+      EXPECT_EQ(lines[i], jobs[i] == "tensile.json" ? tensile : square) << "job " << i;
+    }
+  }
+  std::vector<std::string> errors = Lines_of(run.err);
+  EXPECT_EQ(errors, std::vector<std::string>(failures, "tmet: " + bad_error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, Batch_threads_test, ::testing::Values(2, 8, 15));
+
 TEST_F(Batch_test, SettingsSavedFromManyThreadsLeaveAWholeSettingsFile) {
   json settings = {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb", "Fj"}}, {"elastic", "slope"}};
   folder.Write("configure.json", Job_json("拉伸试验", "curve.csv",
