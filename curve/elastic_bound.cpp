@@ -310,9 +310,128 @@ __attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& 
   }
   for (int32_t j = groups_end; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m, b);
 }
+
+// The quick bound of four windows reduced to what a failing window needs.
+// The computed R, E and F are those of Exact_form; its error terms are
+// gathered into one larger term. With XX and YY raised by 2 gamma,
+//   S = YY + m^2 XX + |2 m b| n max|x| + n b^2 + 2 (|m| n max|x| max|y| + |b| n max|y|)
+// bounds YYu + size_Q + 2 size_T, and error_Q <= (3.01u + gamma) size_Q
+// gives error_R <= (gamma + 5.01u) (YYu + size_Q), error_EF <= (gamma +
+// 6.01u) (YYu + size_Q + 2 size_T) and the double terms of the row loop
+// 2^-50 (YYu + Q_up) <= 8.01u (YYu + size_Q); S_up covers S and the
+// roundings of its own computation. The rest is Verdict_of for a window
+// that fails. True where the window certainly fails.
+__attribute__((target("avx2"))) LANE_INLINE M4 Certainly_fails(const Window_lanes<V4>& w, double max_abs_x,
+                                                                double max_abs_y, V4 m, V4 b) {
+  const V4 gamma = w.n * (1.01 * u);
+  const V4 mm = m * m, mb2 = 2 * m * b, bb = b * b;
+  const V4 Q = mm * w.XX + mb2 * w.X + w.n * bb;
+  const V4 R = w.YY - Q;
+  const V4 T = m * w.XY + b * w.Y;
+  const V4 abs_x = w.n * max_abs_x, abs_y = w.n * max_abs_y;
+  const V4 S = w.YY + mm * w.XX + Abs(mb2) * abs_x + w.n * bb + 2 * (Abs(m) * (abs_x * max_abs_y) + Abs(b) * abs_y);
+  const V4 S_up = S * (1 + 2 * gamma + 32 * u);
+  const V4 error_R = (gamma + 5.1 * u) * S_up;
+  const V4 error_EF = (gamma + 6.1 * u) * S_up;
+  V4 E = (w.YY - 2 * T + Q) + error_EF;
+  V4 F = (w.YY + 2 * T + Q) + error_EF;
+  const M4 finite = Both(Finite(E), Finite(F));
+  const V4 zero = Splat<V4>(0);
+  E = Select(E > 0, E, zero);
+  F = Select(F > 0, F, zero);
+  const V4 partial = __builtin_ia32_sqrtpd256(E * F) * (1 + 4 * u);
+  const V4 t = w.n * per_row_rounding;
+  const V4 loop = (per_row_rounding * (w.n * partial) + w.n * float_underflow + (8.1 * u) * S_up) * (1 + 2 * t);
+  const V4 total = (error_R + loop) * relative_slack + tiny;
+  const M4 safe = Both(Both(finite, t <= 0.5), Both(partial + loop < safe_partial_sum, Finite(R + total)));
+  V4 low = R - total;
+  low = low - Abs(low) * (4 * u);
+  return Both(safe, low >= (at_limit * w.n) * (1 + 4 * u));
+}
+
+constexpr int32_t Lane_block = 32;
+
+// The rows of one block in the lane pass below: window inputs, lines and
+// line codes.
+struct Lane_rows {
+  Window_lanes<V4> w[Lane_block];
+  V4 m[Lane_block], b[Lane_block], code[Lane_block];
+  double max_x[Lane_block], max_y[Lane_block];
+};
+
+// The windows of the start rows start..start + 3 in the four lanes, end row
+// by end row: each row adds its values to the running sums of the lanes
+// whose start row it has reached (the others add zero, which leaves a sum
+// as it is), as Fill_columns does for one start row, and the windows that
+// end at the row are judged as Judge_windows judges them. The largest |x|
+// and |y| of the rows read so far bound those of every lane's window. The
+// rows go in blocks, each through three short loops (sums, lines, bounds),
+// which keep many rows in flight.
+__attribute__((target("avx2"))) void Open_ends_avx2(const float* xs, const float* ys, int32_t start,
+                                                    int32_t last_row, int32_t* open_end) {
+  const V4 lane = {0, 1, 2, 3};
+  const V4 zero = Splat<V4>(0);
+  V4 Sx = zero, Sy = zero, Sxx = zero, Sxy = zero, X = zero, Y = zero, XX = zero, XY = zero, YY = zero;
+  V4 open = Splat<V4>(-1);
+  double max_x = 0, max_y = 0;
+  Lane_rows rows;
+  for (int32_t first = start; first <= last_row; first += Lane_block) {
+    const int32_t count = std::min(Lane_block, last_row - first + 1);
+    for (int32_t q = 0; q < count; ++q) {
+      const double offset = static_cast<double>(first + q - start);
+      const double x = xs[first + q], y = ys[first + q];
+      const M4 started = Splat<V4>(offset) >= lane;
+      const V4 xv = Select(started, Splat<V4>(x), zero), yv = Select(started, Splat<V4>(y), zero);
+      const V4 xx = xv * xv, xy = xv * yv, yy = yv * yv;
+      Sx = To_float(Sx + xv);
+      Sxx = To_float(Sxx + xx);
+      Sxy = To_float(Sxy + xy);
+      Sy = To_float(Sy + yv);
+      X = X + xv;
+      Y = Y + yv;
+      XX = XX + xx;
+      XY = XY + xy;
+      YY = YY + yy;
+      const double abs_x = std::fabs(x), abs_y = std::fabs(y);
+      max_x = abs_x > max_x ? abs_x : max_x;
+      max_y = abs_y > max_y ? abs_y : max_y;
+      rows.w[q] = {(offset + 1) - lane, Sx, Sy, Sxx, Sxy, X, Y, XX, XY, YY};
+      rows.max_x[q] = max_x;
+      rows.max_y[q] = max_y;
+    }
+    for (int32_t q = 0; q < count; ++q) rows.code[q] = Judge_line<V4, M4>(rows.w[q], rows.m[q], rows.b[q]);
+    for (int32_t q = 0; q < count; ++q) {
+      const Window_lanes<V4>& w = rows.w[q];
+      const V4 code = rows.code[q];
+      const M4 fails =
+          (code == 1) | ((code == 2) & Certainly_fails(w, rows.max_x[q], rows.max_y[q], rows.m[q], rows.b[q]));
+      // A lane without a window yet (fewer than 11 rows) stays as it is.
+      const M4 has_window = w.n >= Window_span + 1;
+      open = Select(has_window & ~fails, Splat<V4>(static_cast<double>(first + q)), open);
+    }
+  }
+  // A sum beyond the float range: Line_fit raises on the first window.
+  const M4 finite = Both(Both(Finite(Sx), Finite(Sy)), Both(Finite(Sxx), Finite(Sxy)));
+  open = Select(finite, open, Splat<V4>(static_cast<double>(last_row)));
+  for (int l = 0; l < 4; ++l) open_end[l] = static_cast<int32_t>(open[l]);
+}
+
 #endif
 
 }  // namespace
+
+bool Open_ends_of_four_starts(const float* xs, const float* ys, int32_t start, int32_t last_row,
+                              int32_t open_end[4]) {
+#if TMET_FOUR_LANES
+  if (Has_avx2()) {
+    Open_ends_avx2(xs, ys, start, last_row, open_end);
+    return true;
+  }
+#else
+  (void)xs, (void)ys, (void)start, (void)last_row, (void)open_end;
+#endif
+  return false;
+}
 
 bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& c) {
   Fit_sums s;
