@@ -7,7 +7,10 @@
 // certified bound of elastic_bound.h decides it, first quickly, then block by
 // block; only windows that stay undecided run the row loop of Line_fit.
 // Windows are judged in growing chunks from the end row hi downwards, so
-// that a search that stops at once judges only a few.
+// that a search that stops at once judges only a few. Once the first start
+// row has failed, the next ones are judged four at a time in one pass
+// (Four_start_rows below), and only their windows that this pass does not
+// rule out are judged as above.
 #include <algorithm>
 #include <memory>
 #include <mutex>
