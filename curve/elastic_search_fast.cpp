@@ -71,7 +71,7 @@ Scratch_pool& Pool() {
 class Start_row_windows {
  public:
   Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi)
-      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys), hi_(hi) {
+      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys) {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
     if (s.floats.size() < 6 * n) s.floats.resize(6 * n);
@@ -142,7 +142,6 @@ class Start_row_windows {
   std::unique_ptr<Scratch, Give_back> scratch_;
   const float* xs_;
   const float* ys_;
-  int32_t hi_;
   int32_t start_ = 0;
   int32_t judged_from_ = 0;
   int32_t chunk_ = First_chunk;
