@@ -1,8 +1,8 @@
 // Benchmarks of the tmet program's curve reader: a two-channel curve
 // ("%.3f,%.7f" rows, as a testing machine writes load and deformation) of
 // 10,000 / 100,000 / 1,000,000 rows, read from text in memory and from a
-// file in a temporary folder, and the same curve with semicolons and
-// decimal commas. Bytes per second count the text.
+// file in a temporary folder (on 1 to 8 threads), and the same curve with
+// semicolons and decimal commas. Bytes per second count the text.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -39,21 +39,26 @@ void Parse_text(benchmark::State& state, bool decimal_comma) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// range(0) rows, range(1) threads.
 void Read_file(benchmark::State& state) {
   std::string text = Curve_text(static_cast<int>(state.range(0)), false);
+  Curve_reading reading{static_cast<unsigned>(state.range(1))};
   std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                  ("tmet-reader-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::string path = (folder / "curve.csv").string();
   std::ofstream(path, std::ios::binary) << text;
-  for (auto _ : state) benchmark::DoNotOptimize(Read_curve_file(path));
+  for (auto _ : state) benchmark::DoNotOptimize(Read_curve_file(path, reading));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   std::filesystem::remove_all(folder);
 }
 
 BENCHMARK_CAPTURE(Parse_text, comma, false)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse_text, semicolon_decimal_comma, true)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Read_file)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Read_file)
+    ->ArgsProduct({{50000, 1000000}, {1, 2, 4, 8}})
+    ->ArgNames({"rows", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

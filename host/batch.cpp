@@ -26,11 +26,12 @@ struct Job_answer {
   std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
 };
 
-Job_answer Run_guarded(const std::string& path, Search_choice search, Curve_keeping keeping) {
+Job_answer Run_guarded(const std::string& path, Search_choice search, Curve_keeping keeping,
+                       const Curve_reading& reading) {
   Job_answer answer;
   try {
     Use_search_choice(search);
-    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping);
+    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading);
   } catch (const Host_error& error) {
     answer.error_file = error.File();
     answer.error_what = error.what();
@@ -43,14 +44,15 @@ Job_answer Run_guarded(const std::string& path, Search_choice search, Curve_keep
 
 // Runs one job; Run_job gives the component a thread of its own, which
 // starts with a fresh component state.
-Job_answer Run_on_fresh_thread(const std::string& path, Search_choice search, Curve_keeping keeping) {
-  return Run_guarded(path, search, keeping);
+Job_answer Run_on_fresh_thread(const std::string& path, Search_choice search, Curve_keeping keeping,
+                               const Curve_reading& reading) {
+  return Run_guarded(path, search, keeping, reading);
 }
 
 int Run_single(const std::string& path, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Job_answer answer = Run_on_fresh_thread(path, options.search, keeping);
+  Job_answer answer = Run_on_fresh_thread(path, options.search, keeping, Curve_reading_sharing(1));
   if (!answer.outcome) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
@@ -76,10 +78,10 @@ struct Batch_board {
 // Each worker also writes its jobs' output lines, so that the thread that
 // prints them in order has nothing else to do; an outcome is kept only
 // for the files written after the batch.
-void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping, std::atomic<size_t>& next,
-          Batch_board& board) {
+void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping,
+          const Curve_reading& reading, std::atomic<size_t>& next, Batch_board& board) {
   for (size_t i = next++; i < paths.size(); i = next++) {
-    Job_answer answer = Run_on_fresh_thread(paths[i], search, keeping);
+    Job_answer answer = Run_on_fresh_thread(paths[i], search, keeping, reading);
     if (answer.outcome) {
       answer.json = Outcome_json(*answer.outcome);
       if (keeping == Curve_keeping::Released) answer.outcome.reset();
@@ -113,8 +115,9 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
+  Curve_reading reading = Curve_reading_sharing(threads);
   for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back(Work, std::cref(paths), options.search, keeping, std::ref(next), std::ref(board));
+    workers.emplace_back(Work, std::cref(paths), options.search, keeping, reading, std::ref(next), std::ref(board));
 
   int exit_status = 0;
   std::vector<Job_outcome> kept;  // for write_files only

@@ -1,13 +1,17 @@
 #include "host/curve_csv.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <fast_float/fast_float.h>
@@ -123,16 +127,52 @@ Field_reading Parse_float_decimal_comma(std::string_view field, float& value) {
   return Parse_float(pointed, value);
 }
 
+// A line of the text that is wrong, counted from the first line the reader
+// was given; the file's name and the line's number in the file are added
+// where the whole file is known.
+struct Line_failure {
+  size_t line;
+  std::string what;
+};
+
 // Takes the lines of a curve one by one; the table grows row by row.
 class Curve_reader {
  public:
   // expected_bytes: the size of the whole text, to reserve the rows.
-  Curve_reader(const std::string& path, size_t expected_bytes) : path_(path), expected_bytes_(expected_bytes) {}
+  Curve_reader(const std::string& path, size_t expected_bytes, const Curve_reading& reading)
+      : path_(path), expected_bytes_(expected_bytes), usual_rows_at_once_(reading.usual_rows_at_once) {}
+
+  // A reader of rows only, for a piece of the text after the channel names
+  // that reader read; its lines are counted from the first of the piece.
+  // columns: the storage of an earlier piece's reader, taken over so that
+  // the pieces of the next block do not map fresh memory.
+  Curve_reader(const Curve_reader& reader, std::vector<std::vector<float>> columns)
+      : path_(reader.path_), expected_bytes_(0), usual_rows_at_once_(reader.usual_rows_at_once_), header_read_(true),
+        bom_checked_(true), separator_(reader.separator_) {
+    table_.names = reader.table_.names;
+    table_.channels = std::move(columns);
+    table_.channels.resize(table_.names.size());
+    for (std::vector<float>& column : table_.channels) column.clear();
+  }
+
+  // Reads a whole piece, with room for a row a line made first.
+  void Feed_piece(std::string_view piece) {
+    size_t lines = 1 + static_cast<size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    for (std::vector<float>& column : table_.channels) column.reserve(lines);
+    Feed(piece, true);
+  }
 
   // Reads the complete lines of chunk, which continues the text read so
   // far; returns how many bytes it used. At the end of the text (at_end)
-  // the last line needs no line end.
-  size_t Feed(std::string_view chunk, bool at_end);
+  // the last line needs no line end. until_header stops it after the
+  // line of channel names.
+  size_t Feed(std::string_view chunk, bool at_end, bool until_header = false);
+
+  // The same on up to reading.threads threads: once the channel names are
+  // read, the complete lines are cut into pieces at line ends, each read by
+  // a reader of its own, and joined in order; the first wrong line of the
+  // first piece that has one is the error, as when read line by line.
+  size_t Feed_in_pieces(std::string_view chunk, bool at_end, const Curve_reading& reading);
 
   Curve_table Finish() {
     if (!header_read_) throw Host_error(path_, "no channel names: the curve file is empty");
@@ -144,14 +184,17 @@ class Curve_reader {
   size_t Line_number() const { return line_number_; }
 
  private:
-  [[noreturn]] void Fail(size_t line, const std::string& what) const {
-    throw Host_error(path_, "line " + std::to_string(line) + ": " + what);
-  }
+  [[noreturn]] void Fail(size_t line, const std::string& what) const { throw Line_failure{line, what}; }
+
+  // Appends the rows a piece's reader read and counts its lines.
+  void Join(Curve_reader& piece, size_t piece_bytes);
 
   void Take_line(std::string_view line);
   void Read_header(std::string_view line);
   void Read_row(std::string_view line);
   bool Read_plain_row(std::string_view line);
+  const char* Plain_values(const char* at, const char* end, float* values) const;
+  const char* Read_plain_line(const char* line, const char* text_end);
   void Read_row_checked(std::string_view line);
   [[noreturn]] void Fail_field_count(std::string_view line, size_t fields) const;
   [[noreturn]] void Fail_value(std::string_view field, size_t column, Field_reading reading) const;
@@ -161,6 +204,7 @@ class Curve_reader {
 
   const std::string& path_;
   size_t expected_bytes_;
+  bool usual_rows_at_once_;
   Curve_table table_;
   bool header_read_ = false;
   bool bom_checked_ = false;
@@ -169,9 +213,10 @@ class Curve_reader {
   size_t bytes_read_ = 0;   // of the text, up to the line being read
   size_t first_row_byte_ = 0;
   size_t rows_seen_ = 0;
+  std::vector<std::vector<std::vector<float>>> spare_columns_;  // of joined pieces
 };
 
-size_t Curve_reader::Feed(std::string_view chunk, bool at_end) {
+size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header) {
   size_t start = 0;
   if (!bom_checked_) {
     if (chunk.size() < 3 && !at_end) return 0;
@@ -182,6 +227,14 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end) {
   size_t newline = 0;  // the next LF at or after start, or chunk.size()
   bool newline_known = false;
   while (start < chunk.size()) {
+    if (header_read_ && usual_rows_at_once_) {
+      if (const char* next_line = Read_plain_line(data + start, data + chunk.size())) {
+        size_t next = static_cast<size_t>(next_line - data);
+        bytes_read_ += next - start;
+        start = next;
+        continue;
+      }
+    }
     if (!newline_known || newline < start) {
       const void* found = std::memchr(data + start, '\n', chunk.size() - start);
       newline = found ? static_cast<size_t>(static_cast<const char*>(found) - data) : chunk.size();
@@ -207,10 +260,102 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end) {
     Take_line(chunk.substr(start, end - start));
     bytes_read_ += next - start;
     start = next;
+    if (until_header && header_read_) return start;
   }
   if (!at_end && chunk.size() - start > Longest_curve_line)
     Fail(line_number_ + 1, "longer than " + std::to_string(Longest_curve_line) + " bytes, not a line of a curve");
   return start;
+}
+
+// Where the piece that starts at from and should hold about want bytes
+// ends: after the first LF at or past from + want, else at the end.
+size_t Piece_end(std::string_view lines, size_t from, size_t want) {
+  if (lines.size() - from <= want) return lines.size();
+  const void* found = std::memchr(lines.data() + from + want, '\n', lines.size() - from - want);
+  return found ? static_cast<size_t>(static_cast<const char*>(found) - lines.data()) + 1 : lines.size();
+}
+
+size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const Curve_reading& reading) {
+  size_t used = header_read_ ? 0 : Feed(chunk, at_end, true);
+  if (!header_read_) return used;
+  // The complete lines: up to the last LF, or all at the end of the text.
+  std::string_view rest = chunk.substr(used);
+  size_t complete = rest.size();
+  if (!at_end) {
+    size_t last_lf = rest.rfind('\n');
+    complete = last_lf == std::string_view::npos ? 0 : last_lf + 1;
+  }
+  std::string_view lines = rest.substr(0, complete);
+  size_t most = std::max<size_t>(1, lines.size() / std::max<size_t>(1, reading.smallest_piece));
+  size_t threads = std::min<size_t>(std::max(1u, reading.threads), most);
+  if (threads == 1 || expected_bytes_ < reading.parallel_from) return used + Feed(rest, at_end);
+  // Four pieces a thread, taken as threads become free: one processor
+  // slower than the others (shared with other work) then holds up the end
+  // by a small piece only.
+  size_t count = std::min(most, 4 * threads);
+
+  std::vector<std::string_view> pieces;
+  for (size_t from = 0; from < lines.size();) {
+    size_t to = Piece_end(lines, from, (lines.size() + count - 1) / count);
+    pieces.push_back(lines.substr(from, to - from));
+    from = to;
+  }
+  // Each piece's reader on cache lines of its own: they count every line.
+  struct alignas(64) Piece_reading {
+    Curve_reader reader;
+    std::exception_ptr failure;
+  };
+  std::vector<Piece_reading> readings;
+  readings.reserve(pieces.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    std::vector<std::vector<float>> columns;
+    if (!spare_columns_.empty()) {
+      columns = std::move(spare_columns_.back());
+      spare_columns_.pop_back();
+    }
+    readings.push_back({Curve_reader(*this, std::move(columns)), nullptr});
+  }
+  std::atomic<size_t> next{0};
+  auto read_pieces = [&] {
+    for (size_t k = next++; k < pieces.size(); k = next++) {
+      try {
+        readings[k].reader.Feed_piece(pieces[k]);
+      } catch (...) {
+        readings[k].failure = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read_pieces);
+  read_pieces();
+  for (std::thread& helper : helpers) helper.join();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (readings[k].failure) {
+      try {
+        std::rethrow_exception(readings[k].failure);
+      } catch (const Line_failure& failure) {
+        Fail(line_number_ + failure.line, failure.what);
+      }
+    }
+    Join(readings[k].reader, pieces[k].size());
+  }
+  if (!at_end && rest.size() - complete > Longest_curve_line)
+    Fail(line_number_ + 1, "longer than " + std::to_string(Longest_curve_line) + " bytes, not a line of a curve");
+  return used + complete;
+}
+
+void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes) {
+  size_t rows = piece.table_.Row_count();
+  bool reserve = rows_seen_ < 1024 && rows_seen_ + rows >= 1024;
+  for (size_t k = 0; k < table_.channels.size(); ++k) {
+    const std::vector<float>& from = piece.table_.channels[k];
+    table_.channels[k].insert(table_.channels[k].end(), from.begin(), from.end());
+  }
+  rows_seen_ += rows;
+  line_number_ += piece.line_number_;
+  bytes_read_ += piece_bytes;
+  spare_columns_.push_back(std::move(piece.table_.channels));
+  if (reserve) Reserve_rows();
 }
 
 void Curve_reader::Take_line(std::string_view line) {
@@ -244,7 +389,7 @@ void Curve_reader::Read_header(std::string_view line) {
 void Curve_reader::Reserve_rows() {
   size_t row_bytes = bytes_read_ - first_row_byte_;
   if (row_bytes == 0 || expected_bytes_ <= bytes_read_) return;
-  double per_row = static_cast<double>(row_bytes) / static_cast<double>(rows_seen_ - 1);
+  double per_row = static_cast<double>(row_bytes) / static_cast<double>(std::max<size_t>(1, rows_seen_ - 1));
   size_t rows = rows_seen_ + static_cast<size_t>(static_cast<double>(expected_bytes_ - bytes_read_) / per_row * 1.02) + 16;
   for (std::vector<float>& column : table_.channels) column.reserve(rows);
 }
@@ -260,31 +405,56 @@ void Curve_reader::Read_row(std::string_view line) {
 // decimal comma, a "+", a wrong count, a refused value), which
 // Read_row_checked then reads or refuses with its error.
 bool Curve_reader::Read_plain_row(std::string_view line) {
-  size_t columns = table_.names.size();
   float values[Most_curve_columns];
-  const char* at = line.data();
-  const char* end = at + line.size();
+  const char* end = line.data() + line.size();
+  const char* at = Plain_values(line.data(), end, values);
+  if (at && at < end && *at == '\r') ++at;  // the CR of a CR LF
+  if (at != end) return false;
+  for (size_t k = 0; k < table_.names.size(); ++k) table_.channels[k].push_back(values[k]);
+  return true;
+}
+
+// The values of a usual row as Read_plain_row takes them, with the blanks
+// after the last; nullptr where the row is not usual. A line holds a CR
+// only as its last byte (Feed ends a line at any other), so none is met
+// between values.
+const char* Curve_reader::Plain_values(const char* at, const char* end, float* values) const {
+  size_t columns = table_.names.size();
   bool tab_separated = separator_ == '\t';
   for (size_t k = 0; k < columns; ++k) {
     while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
-    if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return false;
+    if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return nullptr;
     double number = 0;
     auto [stop, error] = fast_float::from_chars(at, end, number);
-    if (error != std::errc() || Beyond_double_range(at, stop, number) || !std::isfinite(number) ||
+    // Only a zero can come from digits beyond the double range once the
+    // infinities are out.
+    if (error != std::errc() || !std::isfinite(number) || (number == 0 && Beyond_double_range(at, stop, number)) ||
         std::fabs(number) > std::numeric_limits<float>::max())
-      return false;
+      return nullptr;
     values[k] = static_cast<float>(number);  // the curve's own precision
     at = stop;
-    while (at < end && (*at == ' ' || *at == '\r' || (*at == '\t' && !tab_separated))) ++at;
+    while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
     if (k + 1 < columns) {
-      if (at == end || *at != separator_) return false;
+      if (at == end || *at != separator_) return nullptr;
       ++at;
-    } else if (at != end) {
-      return false;
     }
   }
-  for (size_t k = 0; k < columns; ++k) table_.channels[k].push_back(values[k]);
-  return true;
+  return at;
+}
+
+// A usual row and its line end (LF or CR LF) read straight from the text
+// at line, without finding the line first: the start of the next line, or
+// nullptr (nothing stored) for any other line, which Feed then takes
+// apart line by line.
+const char* Curve_reader::Read_plain_line(const char* line, const char* text_end) {
+  float values[Most_curve_columns];
+  const char* at = Plain_values(line, text_end, values);
+  if (at && at < text_end && *at == '\r') ++at;
+  if (!at || at == text_end || *at != '\n' || static_cast<size_t>(at - line) > Longest_curve_line) return nullptr;
+  ++line_number_;
+  if (++rows_seen_ == 1024) Reserve_rows();
+  for (size_t k = 0; k < table_.names.size(); ++k) table_.channels[k].push_back(values[k]);
+  return at + 1;
 }
 
 void Curve_reader::Read_row_checked(std::string_view line) {
@@ -366,22 +536,34 @@ constexpr size_t Block_bytes = 1 << 18;
 
 }  // namespace
 
-Curve_table Parse_curve_text(std::string_view text, const std::string& path) {
-  Curve_reader reader(path, text.size());
-  reader.Feed(text, true);
-  return reader.Finish();
+namespace {
+
+// Runs read, turning a wrong line into the Host_error that names the file.
+template <class Read>
+Curve_table Reading_of(const std::string& path, Read read) {
+  try {
+    return read();
+  } catch (const Line_failure& failure) {
+    throw Host_error(path, "line " + std::to_string(failure.line) + ": " + failure.what);
+  }
 }
 
-Curve_table Read_curve_file(const std::string& path) {
+Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   Input_file file = Open_input_file(path, "curve file", Most_curve_file_bytes);
-  Curve_reader reader(path, static_cast<size_t>(file.Size()));
+  Curve_reader reader(path, static_cast<size_t>(file.Size()), reading);
   // The unread rest of a line stays at the front of the buffer; the buffer
-  // grows only for a line longer than it, up to the longest line.
-  std::vector<char> buffer(Block_bytes);
+  // grows only for a line longer than it, up to the longest line. Read on
+  // several threads, a block holds a few pieces for each: fewer, larger
+  // blocks wait less often for their slowest piece.
+  bool parallel = reading.threads > 1 && file.Size() >= reading.parallel_from;
+  size_t block = parallel ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
+  size_t whole_file = static_cast<size_t>(file.Size()) + 1;
+  std::vector<char> buffer(std::max(Block_bytes, std::min(block, whole_file)));
   size_t kept = 0;
   uint64_t total = 0;
   while (true) {
-    if (kept == buffer.size()) buffer.resize(std::min(2 * buffer.size(), Longest_curve_line + Block_bytes));
+    if (kept == buffer.size())
+      buffer.resize(std::max(buffer.size(), std::min(2 * buffer.size(), Longest_curve_line + Block_bytes)));
     ssize_t got = ::read(file.Descriptor(), buffer.data() + kept, buffer.size() - kept);
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
@@ -391,10 +573,32 @@ Curve_table Read_curve_file(const std::string& path) {
     if (total > Most_curve_file_bytes) Fail_too_large(path, "curve file", Most_curve_file_bytes);  // it grew while read
     size_t filled = kept + static_cast<size_t>(got);
     bool at_end = got == 0;
-    size_t used = reader.Feed(std::string_view(buffer.data(), filled), at_end);
+    size_t used = reader.Feed_in_pieces(std::string_view(buffer.data(), filled), at_end, reading);
     if (at_end) break;
     kept = filled - used;
     std::memmove(buffer.data(), buffer.data() + used, kept);
   }
   return reader.Finish();
+}
+
+}  // namespace
+
+Curve_reading Curve_reading_sharing(unsigned workers) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+  int share = processors / static_cast<int>(std::max(1u, workers));
+  return Curve_reading{static_cast<unsigned>(std::clamp(share, 1, 8))};
+}
+
+Curve_table Parse_curve_text(std::string_view text, const std::string& path, const Curve_reading& reading) {
+  return Reading_of(path, [&] {
+    Curve_reader reader(path, text.size(), reading);
+    reader.Feed_in_pieces(text, true, reading);
+    return reader.Finish();
+  });
+}
+
+Curve_table Read_curve_file(const std::string& path, const Curve_reading& reading) {
+  return Reading_of(path, [&] { return Read_blocks(path, reading); });
 }

@@ -12,7 +12,10 @@
 // as an editor shows them.
 //
 // The file is read in blocks and parsed in place: its text is never held
-// whole beside the samples.
+// whole beside the samples. A long text can be read on several threads: the
+// complete lines of each block are cut into pieces at line ends, read side
+// by side and joined in order, with the same table and the same first error
+// as when read on one.
 #pragma once
 
 #include <string>
@@ -33,9 +36,27 @@ constexpr size_t Most_curve_columns = 255;
 // needs a few kilobytes).
 constexpr size_t Longest_curve_line = 1 << 20;
 
+// How a curve is read: on how many threads, the least text a thread takes
+// (below it a piece is not worth a thread of its own), and the least text
+// read on more than one thread (below it, waking the other processors costs
+// more than they give).
+struct Curve_reading {
+  unsigned threads = 1;
+  size_t smallest_piece = 128 << 10;
+  size_t parallel_from = 4 << 20;
+  // Usual rows (numbers with a decimal point, a line end after them) are
+  // read straight from the text; false finds every line first and then
+  // reads it, the general way, which the tests compare.
+  bool usual_rows_at_once = true;
+};
+
+// The threads worth reading a curve on while workers - 1 other jobs run:
+// a share of the processors this process may run on, from 1 to 8.
+Curve_reading Curve_reading_sharing(unsigned workers);
+
 // Reads a curve file; a Host_error names the file and the line that is wrong
 // (wrong number of columns, a value that is not a number).
-Curve_table Read_curve_file(const std::string& path);
+Curve_table Read_curve_file(const std::string& path, const Curve_reading& reading = {});
 
 // The same for CSV text in memory; path names it in errors.
-Curve_table Parse_curve_text(std::string_view text, const std::string& path);
+Curve_table Parse_curve_text(std::string_view text, const std::string& path, const Curve_reading& reading = {});

@@ -16,6 +16,7 @@
 // environment.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -75,6 +76,19 @@ struct File_options {
   std::string language = "zh";
 };
 
+#if defined(TMET_HOST_HAS_QT) || defined(TMET_HOST_HAS_FIGURES)
+// Where a library tmet loads lies: in the installed layout, the file
+// folder/name of the library folder beside the program's own folder;
+// otherwise where the build made it.
+std::string Library_path(const std::string& folder_and_name, const char* built) {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return built;
+  std::filesystem::path installed = program.parent_path() / TMET_BIN_TO_LIB / folder_and_name;
+  return std::filesystem::is_regular_file(installed, error) ? installed.string() : built;
+}
+#endif
+
 void Add_file_writer(const File_options& files, Run_options& options) {
   if (files.plot.empty() && files.report.empty()) return;
 #if defined(TMET_HOST_HAS_FIGURES)
@@ -82,7 +96,8 @@ void Add_file_writer(const File_options& files, Run_options& options) {
   // The figure library is loaded here only: the jobs that write no figure
   // start without mapping Qt and its libraries, most of a short job's time.
   std::string option = files.plot.empty() ? "--report" : "--plot";
-  void* module = ::dlopen(TMET_FIGURES_MODULE, RTLD_NOW | RTLD_LOCAL);
+  std::string module_path = Library_path(std::string("tmet/") + TMET_FIGURES_MODULE_NAME, TMET_FIGURES_MODULE);
+  void* module = ::dlopen(module_path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) throw Host_error(option, std::string("cannot load the figure library: ") + ::dlerror());
   using Check_entry = void (*)(const Output_files*);
   using Write_entry = void (*)(const Output_files*, const std::vector<Job_outcome>*);
@@ -142,7 +157,7 @@ int Dialog_command(const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   // The Qt backend is loaded here only: the other commands start without
   // mapping Qt and its libraries, most of a short job's time.
-  void* backend = ::dlopen(TMET_QT_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+  void* backend = ::dlopen(Library_path(TMET_QT_LIBRARY_NAME, TMET_QT_LIBRARY).c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!backend) throw Host_error("dialog", std::string("cannot load the Qt backend: ") + ::dlerror());
   using Dialog_entry = int (*)(int, char**);
   auto run = reinterpret_cast<Dialog_entry>(::dlsym(backend, "Tmet_qt_run_dialog_command"));

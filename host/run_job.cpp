@@ -112,13 +112,17 @@ Host_curve Curve_matrix_of(const Job& job, const Curve_table& curve) {
   size_t rows = curve.Row_count();
   if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 11))
     throw Host_error(job.curve_path, "too many rows for the component");
-  // Row by row, the matrix's order, without zeroing it first.
+  // Column by column into the matrix's rows, through plain pointers.
+  size_t channels = curve.channels.size();
   Host_curve matrix;
-  matrix.channels = static_cast<int32_t>(curve.channels.size());
+  matrix.channels = static_cast<int32_t>(channels);
   matrix.rows = static_cast<int32_t>(rows);
-  matrix.values.reserve(curve.channels.size() * rows);
-  for (size_t r = 0; r < rows; ++r)
-    for (const std::vector<float>& column : curve.channels) matrix.values.push_back(column[r]);
+  matrix.values.resize(channels * rows);
+  float* values = matrix.values.data();
+  for (size_t c = 0; c < channels; ++c) {
+    const float* column = curve.channels[c].data();
+    for (size_t r = 0; r < rows; ++r) values[r * channels + c] = column[r];
+  }
   return matrix;
 }
 
@@ -204,12 +208,12 @@ void Explain_uncomputed_results(Job_outcome& outcome, const Job& job) {
 
 namespace {
 // The component's part of a job: the calls of Tmet_Class and what they answer.
-void Run_component(const Job& job, Curve_table& curve, const Run_checks& checks, Curve_keeping keeping,
-                   Job_outcome& outcome);
+void Run_component(const Job& job, Curve_table& curve, Set_data_call& set_data, const Run_checks& checks,
+                   Curve_keeping keeping, Job_outcome& outcome);
 }  // namespace
 
-Job_outcome Run_job(const Job& job, const Run_checks& checks, Curve_keeping keeping) {
-  return Run_job_on_curve(job, Read_curve_file(job.curve_path), checks, keeping);
+Job_outcome Run_job(const Job& job, const Run_checks& checks, Curve_keeping keeping, const Curve_reading& reading) {
+  return Run_job_on_curve(job, Read_curve_file(job.curve_path, reading), checks, keeping);
 }
 
 Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks& checks, Curve_keeping keeping) {
@@ -222,17 +226,21 @@ Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks
   // component keeps among it) ends with it: the standard evaluation after it
   // takes its copies of the curve when the component's are gone, so that a
   // long curve is not held four times over. The thread selects the caller's
-  // searches.
+  // searches. The component's argument is made on this thread, so that the
+  // memory it frees when the component is done is at hand for those copies.
+  std::optional<Set_data_call> set_data;
+  set_data.emplace(job, curve);
   std::exception_ptr failure;
   std::thread component([&, kind = Current_search_kind()] {
     try {
       Set_search_kind(kind);
-      Run_component(job, curve, checks, keeping, outcome);
+      Run_component(job, curve, *set_data, checks, keeping, outcome);
     } catch (...) {
       failure = std::current_exception();
     }
   });
   component.join();
+  set_data.reset();
   if (failure) std::rethrow_exception(failure);
   outcome.standard = Standard_report_of(job, outcome);
   return outcome;
@@ -240,9 +248,8 @@ Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks
 
 namespace {
 
-void Run_component(const Job& job, Curve_table& curve, const Run_checks& checks, Curve_keeping keeping,
-                   Job_outcome& outcome) {
-  Set_data_call set_data(job, curve);
+void Run_component(const Job& job, Curve_table& curve, Set_data_call& set_data, const Run_checks& checks,
+                   Curve_keeping keeping, Job_outcome& outcome) {
   // The standard evaluation after the method reads the samples of tensile
   // and compression curves.
   bool standard_reads_samples = job.method == "拉伸试验" || job.method == "压缩试验";

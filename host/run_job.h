@@ -122,7 +122,8 @@ void Explain_uncomputed_results(Job_outcome& outcome, const Job& job);
 // file of checks. What only the component can find later (a settings input
 // its dialog refuses on OK is found before any save; a failure of Set_Data
 // after the save) leaves the record saved.
-Job_outcome Run_job(const Job& job, const Run_checks& checks = {}, Curve_keeping keeping = Curve_keeping::Kept);
+Job_outcome Run_job(const Job& job, const Run_checks& checks = {}, Curve_keeping keeping = Curve_keeping::Kept,
+                    const Curve_reading& reading = {});
 
 // The same with the curve already in memory (job.curve_path is not read):
 // for hosts that hold their curves as arrays.

@@ -1,6 +1,8 @@
 // The curve reader of the tmet program: separators, decimal commas, line
-// ends, the narrowing of each value through a double, and a file read in
-// blocks giving what the same text in memory gives.
+// ends, the narrowing of each value through a double, a file read in
+// blocks giving what the same text in memory gives, and a text read in
+// pieces on several threads giving what it gives read line by line (the
+// same table, the same first error with its line).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +15,12 @@
 
 namespace {
 
+// One thread; every line found first and then read, the general way; and
+// pieces as small as a line on four threads (every text long enough to be
+// cut).
+const std::vector<Curve_reading> Readings = {Curve_reading{}, Curve_reading{.usual_rows_at_once = false},
+                                             Curve_reading{4, 1, 0}};
+
 struct Readable_curve {
   const char* name;
   std::string text;
@@ -24,9 +32,11 @@ class Curve_reader_formats : public ::testing::TestWithParam<Readable_curve> {};
 
 TEST_P(Curve_reader_formats, ReadsNamesAndValues) {
   const Readable_curve& curve = GetParam();
-  Curve_table table = Parse_curve_text(curve.text, "curve.csv");
-  EXPECT_EQ(table.names, curve.names);
-  EXPECT_EQ(table.channels, curve.channels);
+  for (const Curve_reading& reading : Readings) {
+    Curve_table table = Parse_curve_text(curve.text, "curve.csv", reading);
+    EXPECT_EQ(table.names, curve.names) << reading.threads << " threads";
+    EXPECT_EQ(table.channels, curve.channels) << reading.threads << " threads";
+  }
 }
 
 const std::vector<std::string> Two_names = {"负荷", "变形"};
@@ -62,11 +72,13 @@ struct Refused_curve {
 class Curve_reader_refusals : public ::testing::TestWithParam<Refused_curve> {};
 
 TEST_P(Curve_reader_refusals, NamesTheLineAndTheProblem) {
-  try {
-    Parse_curve_text(GetParam().text, "curve.csv");
-    FAIL() << "the curve was read";
-  } catch (const Host_error& error) {
-    EXPECT_EQ(error.Line(), GetParam().error);
+  for (const Curve_reading& reading : Readings) {
+    try {
+      Parse_curve_text(GetParam().text, "curve.csv", reading);
+      ADD_FAILURE() << "the curve was read on " << reading.threads << " threads";
+    } catch (const Host_error& error) {
+      EXPECT_EQ(error.Line(), GetParam().error) << reading.threads << " threads";
+    }
   }
 }
 
@@ -84,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "line separates the channel names by \";\"; separate the names as the values are"},
         Refused_curve{"CrOnlyLinesAreCounted", "F,x\r0,0\r1,x\r",
                       "tmet: curve.csv: line 3: \"x\" (column 2) is not a number"},
+        Refused_curve{"CrBeforeCrLfEndsALine", "F,x\n0,0\r\r\n1,x\n",
+                      "tmet: curve.csv: line 4: \"x\" (column 2) is not a number"},
         Refused_curve{"TrailingSeparator", "F,x\n1,2,\n",
                       "tmet: curve.csv: line 2: 3 values, but the first line names 2 channels"},
         Refused_curve{"EmptyValue", "F,x\n1, \n", "tmet: curve.csv: line 2: \"\" (column 2) is not a number"},
@@ -91,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused_curve{"TwoPlusSigns", "F,x\n1,++2\n", "tmet: curve.csv: line 2: \"++2\" (column 2) is not a number"},
         Refused_curve{"SemicolonRowInCommaFile", "F,x\n0;0\n",
                       "tmet: curve.csv: line 2: 1 value, but the first line names 2 channels: the values are "
+                      "separated by \";\", the channel names by \",\""},
+        Refused_curve{"FirstOfTwoWrongLines", "F,x\n0,0\n# note\n\n1,2\n3,y\n4,5\n6,7,8\n",
+                      "tmet: curve.csv: line 6: \"y\" (column 2) is not a number"},
+        Refused_curve{"WrongLineAfterCrOnlyLines", "F,x\r0,0\r1,1\n2,2\r\n3,3\n4;4\n",
+                      "tmet: curve.csv: line 6: 1 value, but the first line names 2 channels: the values are "
                       "separated by \";\", the channel names by \",\""},
         Refused_curve{"NamesWithoutRows", "F,x\n# no rows\n\n",
                       "tmet: curve.csv: no samples: the curve file has channel names but no rows of values"},
@@ -168,10 +187,44 @@ TEST(Curve_reader_test, FileReadInBlocksGivesWhatTheTextGives) {
     Temp_folder folder;
     std::string path = folder.File("curve.csv");
     std::ofstream(path, std::ios::binary) << text;
-    Curve_table table = Read_curve_file(path);
-    ASSERT_EQ(table.names, Two_names);
-    EXPECT_EQ(table.channels[0], loads);
-    EXPECT_EQ(table.channels[1], deformations);
+    // One thread, also the general way; and blocks of a few pieces of 4 KiB
+    // on three threads.
+    for (const Curve_reading& reading :
+         {Curve_reading{}, Curve_reading{.usual_rows_at_once = false}, Curve_reading{3, 4096, 0}}) {
+      Curve_table table = Read_curve_file(path, reading);
+      ASSERT_EQ(table.names, Two_names);
+      EXPECT_EQ(table.channels[0], loads) << reading.threads << " threads";
+      EXPECT_EQ(table.channels[1], deformations) << reading.threads << " threads";
+    }
+  }
+}
+
+// A long file read in pieces on several threads, with a wrong value at
+// rows that fall at the start, inside and at the end of pieces and blocks:
+// the error names the first wrong line, counted in the whole file, as read
+// on one thread; the rows are those of the text.
+TEST(Curve_reader_test, PiecesOnThreadsNameTheFirstWrongLineOfTheFile) {
+  const int rows = 20000;
+  for (int wrong : {1, 2, 977, 4096, 9999, 15001, rows}) {
+    std::string text = "F,x\n";
+    for (int r = 1; r <= rows; ++r) {
+      if (r % 1000 == 0) text += "# row " + std::to_string(r) + "\n";
+      text += std::to_string(r) + "," + (r == wrong || r == wrong + 7 ? "x" : "0.5") + "\n";
+    }
+    // The line of row r: the names, r rows, and a comment before every 1000th.
+    int line = 1 + wrong + wrong / 1000;
+    Temp_folder folder;
+    std::string path = folder.File("curve.csv");
+    std::string expected = "tmet: " + path + ": line " + std::to_string(line) + ": \"x\" (column 2) is not a number";
+    std::ofstream(path, std::ios::binary) << text;
+    for (const Curve_reading& reading : {Curve_reading{}, Curve_reading{4, 2048, 0}}) {
+      try {
+        Read_curve_file(path, reading);
+        ADD_FAILURE() << "row " << wrong << " was read on " << reading.threads << " threads";
+      } catch (const Host_error& error) {
+        EXPECT_EQ(error.Line(), expected) << reading.threads << " threads";
+      }
+    }
   }
 }
 

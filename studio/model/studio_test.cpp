@@ -43,7 +43,7 @@ Studio_test Open_test_file(const std::string& path) {
   test.source = path;
   test.name = std::filesystem::path(path).stem().string();
   if (!Is_job_file(path)) {
-    test.curve = Read_curve_file(path);
+    test.curve = Read_curve_file(path, Curve_reading_sharing(1));
     test.channels = test.curve.names;
     return test;
   }
@@ -51,7 +51,7 @@ Studio_test Open_test_file(const std::string& path) {
   test.method = job.method;
   test.settings = job.settings;
   test.standard = job.standard;
-  test.curve = Read_curve_file(job.curve_path);
+  test.curve = Read_curve_file(job.curve_path, Curve_reading_sharing(1));
   test.channels = job.channels ? *job.channels : test.curve.names;
   test.marks = Marks_of(job);
   test.specimen = Specimen_of(job);

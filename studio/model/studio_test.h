@@ -64,8 +64,8 @@ struct Studio_test {
 };
 
 // Reads a job file (its curve, settings, marks and specimen) or a curve file
-// (.csv: the method and configuration stay as the caller has them); a
-// Host_error names the file and the problem.
+// (.csv: the method and configuration stay as the caller has them), a long
+// curve on several threads; a Host_error names the file and the problem.
 Studio_test Open_test_file(const std::string& path);
 
 // The job the test would be as a job file for the tmet program, curve_path
