@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <limits>
 #include <vector>
 
@@ -54,7 +55,13 @@ using M4 = long long __attribute__((vector_size(32)));
 LANE_INLINE double Select(bool mask, double a, double b) { return mask ? a : b; }
 LANE_INLINE V4 Select(M4 mask, V4 a, V4 b) { return mask ? a : b; }
 LANE_INLINE double Abs(double v) { return std::fabs(v); }
-LANE_INLINE V4 Abs(V4 v) { return v < 0 ? -v : v; }
+// |v| by clearing the sign bits (the same value as v < 0 ? -v : v, in one
+// instruction, and +0 for -0).
+LANE_INLINE V4 Abs(V4 v) {
+  const long long bits = 0x7fffffffffffffffLL;
+  const M4 magnitude_bits = {bits, bits, bits, bits};
+  return reinterpret_cast<V4>(reinterpret_cast<M4>(v) & magnitude_bits);
+}
 LANE_INLINE bool Finite(double v) { return v - v == 0; }
 LANE_INLINE M4 Finite(V4 v) { return v - v == 0; }
 LANE_INLINE bool Both(bool a, bool b) { return a && b; }
@@ -310,9 +317,126 @@ __attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& 
   }
   for (int32_t j = groups_end; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m, b);
 }
+
+// The quick bound of four windows reduced to what a failing window needs.
+// The computed R, E and F are those of Exact_form. Its error terms bound
+// the roundings through sums of magnitudes, which are all at most
+//   A = sum (|m x| + |b|)^2 <= 2 (m^2 XX + n b^2)   and   sum (|m x| + |b|) |y| <= (A + YY) / 2
+// (raised by 2 gamma for the roundings of XX and YY): in place of size_Q
+// and size_T these give error_R <= (gamma + 5.01u) (YYu + A), error_EF <=
+// (gamma + 6.01u) (YYu + A + 2 size_T) and for the double terms of the row
+// loop 2^-50 (YYu + Q_up) <= 8.01u (YYu + A), all below the factor times
+// S = (2 YY + 4 (m^2 XX + n b^2)) (1 + 2 gamma), raised further in S_up for
+// the roundings of its own computation. The rest is Verdict_of for a
+// window that fails. True where the window certainly fails.
+__attribute__((target("avx2"))) LANE_INLINE M4 Certainly_fails(const Window_lanes<V4>& w, V4 m, V4 b) {
+  const V4 gamma = w.n * (1.01 * u);
+  const V4 mm = m * m, mb2 = 2 * m * b, bb = b * b;
+  const V4 mmXX = mm * w.XX, nbb = w.n * bb;
+  const V4 Q = mmXX + mb2 * w.X + nbb;
+  const V4 R = w.YY - Q;
+  const V4 T = m * w.XY + b * w.Y;
+  const V4 S_up = (2 * w.YY + 4 * (mmXX + nbb)) * (1 + 2 * gamma + 32 * u);
+  const V4 error_R = (gamma + 5.1 * u) * S_up;
+  const V4 error_EF = (gamma + 6.1 * u) * S_up;
+  V4 E = (w.YY - 2 * T + Q) + error_EF;
+  V4 F = (w.YY + 2 * T + Q) + error_EF;
+  const M4 finite = Both(Finite(E), Finite(F));
+  const V4 zero = Splat<V4>(0);
+  E = Select(E > 0, E, zero);
+  F = Select(F > 0, F, zero);
+  const V4 partial = __builtin_ia32_sqrtpd256(E * F) * (1 + 4 * u);
+  const V4 t = w.n * per_row_rounding;
+  const V4 loop = (per_row_rounding * (w.n * partial) + w.n * float_underflow + (8.1 * u) * S_up) * (1 + 2 * t);
+  const V4 total = (error_R + loop) * relative_slack + tiny;
+  const M4 safe = Both(Both(finite, t <= 0.5), Both(partial + loop < safe_partial_sum, Finite(R + total)));
+  V4 low = R - total;
+  low = low - Abs(low) * (4 * u);
+  return Both(safe, low >= (at_limit * w.n) * (1 + 4 * u));
+}
+
+constexpr int32_t Lane_block = 32;
+
+// To_float in the running sums of the lane pass, whose chain from row to
+// row it lengthens: one instruction each way (GCC converts the generic form
+// back in two halves through memory).
+__attribute__((target("avx2"))) LANE_INLINE V4 To_float_avx2(V4 v) {
+  return reinterpret_cast<V4>(_mm256_cvtps_pd(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(v))));
+}
+
+// The rows of one block in the lane pass below: window inputs, lines and
+// line codes.
+struct Lane_rows {
+  Window_lanes<V4> w[Lane_block];
+  V4 m[Lane_block], b[Lane_block], code[Lane_block];
+};
+
+// The windows of the start rows start..start + 3 in the four lanes, end row
+// by end row: each row adds its values to the running sums of the lanes
+// whose start row it has reached (the others add zero, which leaves a sum
+// as it is), as Fill_columns does for one start row, and the windows that
+// end at the row are judged by the quick bound of Judge_windows, reduced to
+// failing windows (Certainly_fails). The rows go in blocks, each through three short loops (sums, lines, bounds),
+// which keep many rows in flight.
+__attribute__((target("avx2"))) void Open_ends_avx2(const float* xs, const float* ys, int32_t start,
+                                                    int32_t last_row, int32_t* open_end) {
+  const V4 lane = {0, 1, 2, 3};
+  const V4 zero = Splat<V4>(0);
+  V4 Sx = zero, Sy = zero, Sxx = zero, Sxy = zero, X = zero, Y = zero, XX = zero, XY = zero, YY = zero;
+  V4 open = Splat<V4>(-1);
+  Lane_rows rows;
+  for (int32_t first = start; first <= last_row; first += Lane_block) {
+    const int32_t count = std::min(Lane_block, last_row - first + 1);
+    for (int32_t q = 0; q < count; ++q) {
+      const double offset = static_cast<double>(first + q - start);
+      const double x = xs[first + q], y = ys[first + q];
+      const M4 started = Splat<V4>(offset) >= lane;
+      const V4 xv = Select(started, Splat<V4>(x), zero), yv = Select(started, Splat<V4>(y), zero);
+      const V4 xx = xv * xv, xy = xv * yv, yy = yv * yv;
+      Sx = To_float_avx2(Sx + xv);
+      Sxx = To_float_avx2(Sxx + xx);
+      Sxy = To_float_avx2(Sxy + xy);
+      Sy = To_float_avx2(Sy + yv);
+      X = X + xv;
+      Y = Y + yv;
+      XX = XX + xx;
+      XY = XY + xy;
+      YY = YY + yy;
+      rows.w[q] = {(offset + 1) - lane, Sx, Sy, Sxx, Sxy, X, Y, XX, XY, YY};
+    }
+    for (int32_t q = 0; q < count; ++q) rows.code[q] = Judge_line<V4, M4>(rows.w[q], rows.m[q], rows.b[q]);
+    for (int32_t q = 0; q < count; ++q) {
+      const Window_lanes<V4>& w = rows.w[q];
+      const V4 code = rows.code[q];
+      const M4 fails =
+          (code == 1) | ((code == 2) & Certainly_fails(w, rows.m[q], rows.b[q]));
+      // A lane without a window yet (fewer than 11 rows) stays as it is.
+      const M4 has_window = w.n >= Window_span + 1;
+      open = Select(has_window & ~fails, Splat<V4>(static_cast<double>(first + q)), open);
+    }
+  }
+  // A sum beyond the float range: Line_fit raises on the first window.
+  const M4 finite = Both(Both(Finite(Sx), Finite(Sy)), Both(Finite(Sxx), Finite(Sxy)));
+  open = Select(finite, open, Splat<V4>(static_cast<double>(last_row)));
+  for (int l = 0; l < 4; ++l) open_end[l] = static_cast<int32_t>(open[l]);
+}
+
 #endif
 
 }  // namespace
+
+bool Open_ends_of_four_starts(const float* xs, const float* ys, int32_t start, int32_t last_row,
+                              int32_t open_end[4]) {
+#if TMET_FOUR_LANES
+  if (Has_avx2()) {
+    Open_ends_avx2(xs, ys, start, last_row, open_end);
+    return true;
+  }
+#else
+  (void)xs, (void)ys, (void)start, (void)last_row, (void)open_end;
+#endif
+  return false;
+}
 
 bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& c) {
   Fit_sums s;

@@ -64,6 +64,17 @@ bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count
 void Judge_windows(const Elastic_columns& columns, int32_t first_k, int32_t last_k, float* slope,
                    float* intercept, Window_verdict* verdict);
 
+// The windows of the four start rows start..start + 3 of xs, ys with every
+// end row up to last_row, judged in one pass over the rows with the start
+// rows side by side in the vector lanes, by the same quick bound as
+// Judge_windows. For each start row open_end gets the highest end row whose
+// window does not certainly fail (it may qualify, the bound leaves it
+// undecided, its line is unusual), last_row when a float32 sum of that start
+// row leaves the float range, and -1 when every window certainly fails.
+// False, with nothing written, where the processor has no AVX2.
+bool Open_ends_of_four_starts(const float* xs, const float* ys, int32_t start, int32_t last_row,
+                              int32_t open_end[4]);
+
 // The refined judgement from a reference window of the same start row.
 // For the reference window (line m0, b0) one pass forms the exact partial
 // sums P0_k of its difference form; for a window with line (m, b) that ends

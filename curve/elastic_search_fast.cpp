@@ -7,7 +7,10 @@
 // certified bound of elastic_bound.h decides it, first quickly, then block by
 // block; only windows that stay undecided run the row loop of Line_fit.
 // Windows are judged in growing chunks from the end row hi downwards, so
-// that a search that stops at once judges only a few.
+// that a search that stops at once judges only a few. Once the first start
+// row has failed, the next ones are judged four at a time in one pass
+// (Four_start_rows below), and only their windows that this pass does not
+// rule out are judged as above.
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -68,7 +71,7 @@ Scratch_pool& Pool() {
 class Start_row_windows {
  public:
   Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi)
-      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys), hi_(hi) {
+      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys) {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
     if (s.floats.size() < 6 * n) s.floats.resize(6 * n);
@@ -88,18 +91,18 @@ class Start_row_windows {
     verdicts_ = s.verdicts.data();
   }
 
-  // The forward pass from row start to hi; false when a float32 sum leaves
-  // the float range on the way.
-  bool Start(int32_t start) {
+  // The forward pass from row start to first_end, the highest end row to
+  // be judged; false when a float32 sum leaves the float range on the way.
+  bool Start(int32_t start, int32_t first_end) {
     start_ = start;
-    judged_from_ = hi_ - start + 1;
+    judged_from_ = first_end - start + 1;
     chunk_ = First_chunk;
     scratch_->reference.Clear();
-    return Fill_columns(xs_, ys_, start, hi_ - start + 1, c_);
+    return Fill_columns(xs_, ys_, start, first_end - start + 1, c_);
   }
 
   // The line and verdict of the window start..end; ends are asked for from
-  // hi downwards.
+  // first_end downwards.
   Window_verdict Judge(int32_t end, float& slope, float& intercept) {
     int32_t k = end - start_;
     if (k < judged_from_) {
@@ -139,7 +142,6 @@ class Start_row_windows {
   std::unique_ptr<Scratch, Give_back> scratch_;
   const float* xs_;
   const float* ys_;
-  int32_t hi_;
   int32_t start_ = 0;
   int32_t judged_from_ = 0;
   int32_t chunk_ = First_chunk;
@@ -147,6 +149,30 @@ class Start_row_windows {
   float* slopes_ = nullptr;
   float* intercepts_ = nullptr;
   Window_verdict* verdicts_ = nullptr;
+};
+
+// The start rows after the first are judged four at a time in one pass
+// (Open_ends_of_four_starts), where the processor allows it; a start row
+// whose windows all certainly fail is then skipped, the others are judged
+// on their own from their highest open end row down. The last start row is
+// never in a group, so that the outputs of a search that finds nothing come
+// from its one window as in the plain search.
+class Four_start_rows {
+ public:
+  bool Covers(int32_t start) const { return ready_ && start >= first_ && start < first_ + 4; }
+  // Judges the start rows start..start + 3 with the end rows up to hi; false
+  // where the processor cannot.
+  bool Judge(const float* xs, const float* ys, int32_t start, int32_t hi) {
+    first_ = start;
+    ready_ = Open_ends_of_four_starts(xs, ys, start, hi, open_end_);
+    return ready_;
+  }
+  int32_t Open_end(int32_t start) const { return open_end_[start - first_]; }
+
+ private:
+  bool ready_ = false;
+  int32_t first_ = 0;
+  int32_t open_end_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace
@@ -162,12 +188,23 @@ bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t
   // channel outside the curve is left to the plain loop, which raises.
   if (x_channel >= Curve_view::Channel_count)
     return Elastic_windows_reference(curve, x_channel, y_channel, lo, hi, slope, intercept, first_row, last_row);
-  Start_row_windows windows(curve.Channel(x_channel), curve.Channel(y_channel), lo, hi);
-  for (int32_t i = lo; i <= hi - Window_span; ++i) {
+  const float* xs = curve.Channel(x_channel);
+  const float* ys = curve.Channel(y_channel);
+  Start_row_windows windows(xs, ys, lo, hi);
+  const int32_t last_start = hi - Window_span;
+  Four_start_rows group;
+  for (int32_t i = lo; i <= last_start; ++i) {
+    // The end rows above first_end certainly fail: the plain search tries
+    // them without any effect that a later window does not overwrite.
+    int32_t first_end = hi;
+    if (group.Covers(i) || (i > lo && i + 3 < last_start && group.Judge(xs, ys, i, hi))) {
+      first_end = group.Open_end(i);
+      if (first_end < 0) continue;
+    }
     // A sum beyond the float range: the plain loop raises on the window i..hi.
-    if (!windows.Start(i))
+    if (!windows.Start(i, first_end))
       return Elastic_windows_reference(curve, x_channel, y_channel, i, hi, slope, intercept, first_row, last_row);
-    for (int32_t j = hi; j >= i + Window_span; --j) {
+    for (int32_t j = first_end; j >= i + Window_span; --j) {
       float m = 0, b = 0;
       Window_verdict verdict = windows.Judge(j, m, b);
       if (verdict == Window_verdict::Unusual) {

@@ -6,7 +6,10 @@
 // window A of the next) and skip the residual wherever it cannot raise an
 // error and is not needed. The elastic search forms the sums of every end
 // row of a start row in one pass and decides most windows by a certified
-// bound on the residual; only undecided windows run the row loop. Anything
+// bound on the residual (after the first start row, four start rows at a
+// time side by side in the vector lanes, so that a start row whose windows
+// all fail costs a quarter of a pass); only undecided windows run the row
+// loop. Anything
 // unusual (rows outside the curve, values that may overflow) is handed to the
 // plain computation, so that it raises exactly as the definition does.
 #pragma once

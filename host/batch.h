@@ -2,9 +2,9 @@
 // (or JSON) and may write a plot; several jobs run on N threads and print one
 // JSON line each, in input order, going on past jobs that cannot be run.
 //
-// Each job runs on a thread of its own, so it starts from a fresh component
-// state (the component keeps its state per thread) and its results depend
-// only on the job and on the settings file.
+// Each job starts from a fresh component state (the component keeps its
+// state per thread, and a worker starts its thread's state afresh for every
+// job), so its results depend only on the job and on the settings file.
 #pragma once
 
 #include <functional>

@@ -15,6 +15,7 @@
 #include "host/specimen_check.h"
 #include "host/standard_run.h"
 #include <tmet/search_kind.h>
+#include <tmet/thread_state.h>
 #include <tmet/component_folder.h>
 #include <tmet/message_box.h>
 
@@ -212,36 +213,73 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_call& set_data, 
                    Curve_keeping keeping, Job_outcome& outcome);
 }  // namespace
 
-Job_outcome Run_job(const Job& job, const Run_checks& checks, Curve_keeping keeping, const Curve_reading& reading) {
-  return Run_job_on_curve(job, Read_curve_file(job.curve_path, reading), checks, keeping);
+Job_outcome Run_job(const Job& job, const Run_checks& checks, Curve_keeping keeping, const Curve_reading& reading,
+                    Component_thread thread) {
+  return Run_job_on_curve(job, Read_curve_file(job.curve_path, reading), checks, keeping, thread);
 }
 
-Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks& checks, Curve_keeping keeping) {
-  Job_outcome outcome;
-  outcome.job = job.path;
-  outcome.job_read = job;
-  outcome.method = job.method;
-  outcome.channel_names = Channel_names(job, curve);
-  // The component runs on a thread of its own, whose state (the curve the
-  // component keeps among it) ends with it: the standard evaluation after it
-  // takes its copies of the curve when the component's are gone, so that a
-  // long curve is not held four times over. The thread selects the caller's
-  // searches. The component's argument is made on this thread, so that the
-  // memory it frees when the component is done is at hand for those copies.
-  std::optional<Set_data_call> set_data;
-  set_data.emplace(job, curve);
+namespace {
+
+// The component's calls on the calling thread, each side of them a fresh
+// component state with the thread's search selection kept: the second one
+// frees the component's copy of the curve (and its dialogs) before the
+// standard evaluation, as the end of a thread of their own would. The first
+// is refused while a Tmet_Class of the thread is alive; the second cannot
+// be, the job's instance being gone.
+void Run_component_here(const Job& job, Curve_table& curve, Set_data_call& set_data, const Run_checks& checks,
+                        Curve_keeping keeping, Job_outcome& outcome) {
+  auto start_afresh = [kind = Current_search_kind()] {
+    Tmet_status reset = Reset_thread_state();
+    Set_search_kind(kind);
+    return reset;
+  };
+  Tmet_status started = start_afresh();
+  if (!started.Ok()) throw Host_error(job.path, started.message, started.error);
+  try {
+    Run_component(job, curve, set_data, checks, keeping, outcome);
+  } catch (...) {
+    start_afresh();
+    throw;
+  }
+  start_afresh();
+}
+
+// The same on a thread of their own, which selects the caller's searches;
+// the component state ends with the thread.
+void Run_component_on_own_thread(const Job& job, Curve_table& curve, Set_data_call& set_data,
+                                 const Run_checks& checks, Curve_keeping keeping, Job_outcome& outcome) {
   std::exception_ptr failure;
   std::thread component([&, kind = Current_search_kind()] {
     try {
       Set_search_kind(kind);
-      Run_component(job, curve, *set_data, checks, keeping, outcome);
+      Run_component(job, curve, set_data, checks, keeping, outcome);
     } catch (...) {
       failure = std::current_exception();
     }
   });
   component.join();
-  set_data.reset();
   if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks& checks, Curve_keeping keeping,
+                             Component_thread thread) {
+  Job_outcome outcome;
+  outcome.job = job.path;
+  outcome.job_read = job;
+  outcome.method = job.method;
+  outcome.channel_names = Channel_names(job, curve);
+  // The component's copy of the curve (among its state) is gone when the
+  // standard evaluation takes its copies, so that a long curve is not held
+  // four times over. The component's argument is made on this thread, so
+  // that the memory it frees when the component is done is at hand for
+  // those copies.
+  std::optional<Set_data_call> set_data;
+  set_data.emplace(job, curve);
+  if (thread == Component_thread::Calling) Run_component_here(job, curve, *set_data, checks, keeping, outcome);
+  else Run_component_on_own_thread(job, curve, *set_data, checks, keeping, outcome);
+  set_data.reset();
   outcome.standard = Standard_report_of(job, outcome);
   return outcome;
 }

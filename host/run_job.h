@@ -5,8 +5,9 @@
 // Conventions: the component's UTF-16 texts are turned into UTF-8 here;
 // values are the component's own 32-bit floats; rows and channels 0-based.
 // The component keeps its state per thread: Run_job makes the component's
-// calls of a job on a new thread of their own, whose component state is
-// fresh, so that the results depend on the job and the settings file only.
+// calls of a job on a fresh component state, either on a new thread of their
+// own or on the calling thread with its state started afresh, so that the
+// results depend on the job and the settings file only.
 #pragma once
 
 #include <array>
@@ -94,6 +95,22 @@ struct Job_outcome {
 // so that a long curve is not held twice while the component copies it.
 enum class Curve_keeping { Kept, Released };
 
+// The thread on which Run_job makes the job's component calls. Either way
+// they start from a fresh component state, and the component's copy of the
+// curve is gone before the standard evaluation, which takes copies of its own.
+enum class Component_thread {
+  // A new thread for the job, ended after the component's calls: the
+  // calling thread's component state is left as it was.
+  Own,
+  // The calling thread, for a thread that runs nothing but jobs (a worker of
+  // a batch, the main thread of tmet): its component state is started afresh
+  // before the component's calls and discarded after them
+  // (Reset_thread_state), its search selection kept. This saves starting a
+  // thread, its thread-local state and its code-page conversions for every
+  // job. A Host_error when a Tmet_Class of the calling thread is alive.
+  Calling,
+};
+
 // What the program will do with the outcome, checked with the job before
 // anything is saved: the plot file it will write (none when empty).
 struct Run_checks {
@@ -108,9 +125,10 @@ std::vector<tmet::Variant> Specimen_values(const Job& job);
 // so that it is written as null with "why".
 void Explain_uncomputed_results(Job_outcome& outcome, const Job& job);
 
-// Reads the job's curve and runs the job (the component's calls on a thread
-// of their own, with the calling thread's searches; the standard evaluation
-// on the calling thread once they are done); a Host_error
+// Reads the job's curve and runs the job (the component's calls on a fresh
+// component state on the thread `thread` says, with the calling thread's
+// searches; the standard evaluation on the calling thread once they are
+// done); a Host_error
 // names the file and the problem (bad curve, unknown output symbol, refused
 // settings, a failure returned by a component method). With the curve
 // released, outcome.curve holds the channel names only (but for tensile and
@@ -123,9 +141,10 @@ void Explain_uncomputed_results(Job_outcome& outcome, const Job& job);
 // its dialog refuses on OK is found before any save; a failure of Set_Data
 // after the save) leaves the record saved.
 Job_outcome Run_job(const Job& job, const Run_checks& checks = {}, Curve_keeping keeping = Curve_keeping::Kept,
-                    const Curve_reading& reading = {});
+                    const Curve_reading& reading = {}, Component_thread thread = Component_thread::Own);
 
 // The same with the curve already in memory (job.curve_path is not read):
 // for hosts that hold their curves as arrays.
 Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks& checks = {},
-                             Curve_keeping keeping = Curve_keeping::Kept);
+                             Curve_keeping keeping = Curve_keeping::Kept,
+                             Component_thread thread = Component_thread::Own);

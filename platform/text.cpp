@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,52 +45,86 @@ void Append_utf16(Text& out, char32_t cp) {
   }
 }
 
-// The open iconv descriptors of the calling thread, one per conversion,
-// reused from call to call: opening one is costly and takes a process-wide
-// lock of the C library, which made threads that load settings files at the
-// same time wait for each other. Closed when the thread ends.
-class Thread_iconv_cache {
+// The open iconv descriptors of one conversion, shared by the threads of
+// the process: a descriptor serves one conversion at a time (an iconv_t is
+// not safe for concurrent use), so it is borrowed for a text and given back,
+// and the threads that come later reuse what earlier ones opened. Opening
+// one is costly (the first one loads the code page's module under the
+// dynamic loader's lock), and descriptors per thread would be opened again
+// by every new thread, each with a destructor to register.
+class Iconv_pool {
  public:
-  ~Thread_iconv_cache() {
-    for (Entry& entry : entries_) iconv_close(entry.cd);
+  Iconv_pool(const char* to, const char* from) : to_(to), from_(from) {}
+
+  // A descriptor for the calling thread alone, or (iconv_t)-1.
+  iconv_t Take() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!idle_.empty()) {
+        iconv_t cd = idle_.back();
+        idle_.pop_back();
+        return cd;
+      }
+    }
+    return iconv_open(to_, from_);
   }
 
-  // The descriptor of a conversion in its initial state, or (iconv_t)-1.
-  iconv_t Get(const char* to, const char* from) {
-    for (Entry& entry : entries_) {
-      if (entry.to != to || entry.from != from) continue;
-      iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
-      return entry.cd;
-    }
-    iconv_t cd = iconv_open(to, from);
-    if (cd != reinterpret_cast<iconv_t>(-1)) entries_.push_back({to, from, cd});
-    return cd;
+  void Give_back(iconv_t cd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idle_.push_back(cd);
   }
 
  private:
-  struct Entry {
-    std::string to;
-    std::string from;
-    iconv_t cd;
-  };
-  std::vector<Entry> entries_;
+  const char* to_;
+  const char* from_;
+  std::mutex mutex_;
+  std::vector<iconv_t> idle_;
 };
 
-// Converts with iconv; returns false when the input is not convertible.
-bool Iconv_convert(const char* to, const char* from, const std::string& in, std::string& out) {
-  thread_local Thread_iconv_cache cache;
-  iconv_t cd = cache.Get(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  out.assign(in.size() * 4 + 8, '\0');
-  char* in_ptr = const_cast<char*>(in.data());
-  size_t in_left = in.size();
-  char* out_ptr = out.data();
-  size_t out_left = out.size();
-  size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  if (rc == static_cast<size_t>(-1) || in_left != 0) return false;
-  out.resize(out.size() - out_left);
-  return true;
+// The pools live as long as the process (never destroyed, so that a thread
+// still converting while the process ends finds its pool).
+Iconv_pool& Gbk_from_utf8() {
+  static Iconv_pool& pool = *new Iconv_pool("GBK", "UTF-8");
+  return pool;
 }
+
+Iconv_pool& Utf8_from_gbk() {
+  static Iconv_pool& pool = *new Iconv_pool("UTF-8", "GBK");
+  return pool;
+}
+
+// A descriptor of a pool, borrowed for one text and given back at the end.
+class Borrowed_iconv {
+ public:
+  explicit Borrowed_iconv(Iconv_pool& pool) : pool_(pool), cd_(pool.Take()) {}
+  ~Borrowed_iconv() {
+    if (Opened()) pool_.Give_back(cd_);
+  }
+  Borrowed_iconv(const Borrowed_iconv&) = delete;
+  Borrowed_iconv& operator=(const Borrowed_iconv&) = delete;
+
+  // Converts `in` from the conversion's initial state; false when the
+  // input is not convertible (or no descriptor could be opened).
+  bool Convert(const std::string& in, std::string& out) {
+    if (!Opened()) return false;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.assign(in.size() * 4 + 8, '\0');
+    char* in_ptr = const_cast<char*>(in.data());
+    size_t in_left = in.size();
+    char* out_ptr = out.data();
+    size_t out_left = out.size();
+    size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+    if (rc == static_cast<size_t>(-1) || in_left != 0) return false;
+    out.resize(out.size() - out_left);
+    return true;
+  }
+
+ private:
+  bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  Iconv_pool& pool_;
+  iconv_t cd_;
+};
 
 bool Is_blank(char16_t c) { return c == u' '; }
 
@@ -211,13 +247,15 @@ std::string Text_to_utf8(const Text& text) {
 
 std::string Text_to_gbk(const Text& text) {
   std::string out;
+  std::optional<Borrowed_iconv> converter;  // taken at the first character beyond ASCII
   for (char16_t c : text) {
     if (c < 0x80) {
       out += static_cast<char>(c);
       continue;
     }
     std::string encoded;
-    if (Iconv_convert("GBK", "UTF-8", Text_to_utf8(Text(1, c)), encoded))
+    if (!converter) converter.emplace(Gbk_from_utf8());
+    if (converter->Convert(Text_to_utf8(Text(1, c)), encoded))
       out += encoded;
     else
       out += '?';
@@ -227,6 +265,7 @@ std::string Text_to_gbk(const Text& text) {
 
 Text Gbk_to_text(std::string_view gbk) {
   Text out;
+  std::optional<Borrowed_iconv> converter;  // taken at the first pair of bytes
   size_t i = 0;
   while (i < gbk.size()) {
     unsigned char c = static_cast<unsigned char>(gbk[i]);
@@ -243,7 +282,9 @@ Text Gbk_to_text(std::string_view gbk) {
       continue;
     }
     std::string decoded;
-    if (c != 0xFF && i + 1 < gbk.size() && Iconv_convert("UTF-8", "GBK", std::string(gbk.substr(i, 2)), decoded)) {
+    bool pair = c != 0xFF && i + 1 < gbk.size();
+    if (pair && !converter) converter.emplace(Utf8_from_gbk());
+    if (pair && converter->Convert(std::string(gbk.substr(i, 2)), decoded)) {
       out += Utf8_to_text(decoded);
       i += 2;
     } else {

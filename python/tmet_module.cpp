@@ -95,7 +95,8 @@ Answer Evaluate(const std::string& fields_json, const Curve_array& load, const C
     Job job = Job_of_fields(fields_json, name);
     answer = Answer_of(Run_on_fresh_state([&] {
       Use_search_choice(choice);
-      return Run_job_on_curve(job, Curve_of_arrays(load_values, deformation_values, rows, name));
+      return Run_job_on_curve(job, Curve_of_arrays(load_values, deformation_values, rows, name), {},
+                              Curve_keeping::Kept, Component_thread::Calling);
     }));
   }
   return answer;
@@ -130,7 +131,8 @@ std::vector<Answer> Evaluate_many(const std::vector<std::string>& fields_json, c
           size_t rows = static_cast<size_t>(loads[k].shape(0));
           answers[k] = Answer_of(Run_on_fresh_state([&] {
             Use_search_choice(choice);
-            return Run_job_on_curve(job, Curve_of_arrays(loads[k].data(), deformations[k].data(), rows, names[k]));
+            return Run_job_on_curve(job, Curve_of_arrays(loads[k].data(), deformations[k].data(), rows, names[k]), {},
+                                    Curve_keeping::Kept, Component_thread::Calling);
           }));
         } catch (...) {
           failures[k] = std::current_exception();
@@ -155,7 +157,7 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
   Search_choice choice = Search_of(search);
   return Answer_of(Run_on_fresh_state([&] {
     Use_search_choice(choice);
-    return Run_job(Read_job_file(path));
+    return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
   }));
 }
 

@@ -15,6 +15,7 @@
 #include "curve_support.h"
 #include "model/state.h"
 #include "model/state_searches.h"
+#include "platform/error.h"
 #include "tensile_curve_generator.h"
 
 using namespace tmet;
@@ -82,6 +83,64 @@ TEST(Elastic_bound_test, VerdictsAgreeWithLineFitNearTheThreshold) {
   EXPECT_GT(decided_near, 0);
   EXPECT_GT(rounding_decides, 0);
   EXPECT_GT(decided_against_reference, 0);
+}
+
+// The lane pass of four start rows against Line_fit: every window that it
+// rules out (end row above the open end of its start row) must fail in
+// Line_fit without raising. Curves: straight loads with noise near and
+// above sqrt(0.3) at the magnitudes of real tests, with spikes that make
+// whole start rows fail, with a value beyond the float range, and with a
+// constant deformation (degenerate windows).
+TEST(Elastic_bound_test, FourStartRowsRuleOutOnlyWindowsThatFail) {
+  int whole_start_rows_out = 0, open_below_last = 0, lanes_differ = 0, lane_passes = 0;
+  for (uint64_t seed = 1; seed <= 400; ++seed) {
+    Normal_numbers rng(seed + 9000000);
+    int32_t rows = 30 + static_cast<int32_t>(rng.Bits() % 150);
+    double offset = rng.Uniform() < 0.5 ? 0 : 1000 + 40000 * rng.Uniform();
+    double slope = 1e5 * rng.Uniform();
+    double noise = 0.45 + 1.5 * rng.Uniform();
+    int kind = static_cast<int>(seed % 5);
+    std::vector<float> xs, ys;
+    for (int32_t r = 0; r < rows; ++r) {
+      xs.push_back(kind == 4 ? 0.25f : static_cast<float>(0.05 + 1e-4 * r));
+      ys.push_back(static_cast<float>(offset + slope * xs.back() + noise * rng.Next()));
+    }
+    if (kind == 1 || kind == 2) ys[static_cast<size_t>(rng.Bits() % uint64_t(rows))] += 30.0f;
+    if (kind == 2) ys[static_cast<size_t>(rng.Bits() % uint64_t(rows))] -= 30.0f;
+    if (kind == 3) ys[static_cast<size_t>(rows - 1 - static_cast<int32_t>(rng.Bits() % 5))] = 3e38f;
+    Load_curve(xs, ys);
+    int32_t start = static_cast<int32_t>(rng.Bits() % 5), last_row = rows - 1;
+    int32_t open_end[4] = {-2, -2, -2, -2};
+    if (!Open_ends_of_four_starts(xs.data(), ys.data(), start, last_row, open_end)) {
+      EXPECT_EQ(open_end[0], -2);  // nothing written where the processor cannot
+      continue;
+    }
+    ++lane_passes;
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      int32_t first = start + lane;
+      EXPECT_GE(open_end[lane], -1);
+      EXPECT_LE(open_end[lane], last_row);
+      for (int32_t end = last_row; end > open_end[lane] && end >= first + 10; --end) {
+        float m = 0, b = 0, residual = 0;
+        try {
+          Line_fit(0, 1, first, end, m, b, residual);
+        } catch (const Tmet_error& e) {
+          ADD_FAILURE() << "seed " << seed << ", rows " << first << ".." << end << " raise " << e.what();
+          break;
+        }
+        EXPECT_GE(residual, 0.3f) << "seed " << seed << ", rows " << first << ".." << end << " ruled out";
+      }
+      if (open_end[lane] == -1) ++whole_start_rows_out;
+      if (open_end[lane] >= 0 && open_end[lane] < last_row) ++open_below_last;
+    }
+    if (open_end[0] != open_end[1] || open_end[1] != open_end[2] || open_end[2] != open_end[3]) ++lanes_differ;
+    if (HasFailure()) return;
+  }
+  if (lane_passes == 0) return;  // a processor without AVX2: the searches judge each start row alone
+  // The draw must reach each kind of answer, or it proves nothing.
+  EXPECT_GT(whole_start_rows_out, 0);
+  EXPECT_GT(open_below_last, 0);
+  EXPECT_GT(lanes_differ, 0);
 }
 
 }  // namespace

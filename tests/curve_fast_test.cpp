@@ -16,6 +16,7 @@
 #include "model/state.h"
 #include "model/state_searches.h"
 #include <tmet/search_kind.h>
+#include "curve/search_steps.h"
 #include "curve/searches.h"
 #include "curve_support.h"
 #include "platform/error.h"
@@ -249,6 +250,154 @@ TEST(Fast_search_test, NoiseNearTheThresholdGivesIdenticalResults) {
     what << "seed " << seed << " (near threshold), rows " << rows;
     Expect_identical(what.str() + ", Auto_elastic_range", Elastic(0, 1, ys.back()));
     if (HasFailure()) return;
+  }
+}
+
+// A straight segment (0.5 N a row, far below any rounding trouble) whose
+// windows fail wherever they hold a spike of 30 N (upwards at lo, downwards
+// elsewhere, so that no spike moves lo or hi). After the first start
+// row the search judges the start rows four at a time: the spikes decide
+// which of the four have no window left, which have one ending below the
+// highest end row, and at which start row and end row the search stops.
+struct Spiked_case {
+  const char* what;
+  std::vector<int32_t> spikes;  // rows after lo (negative: before hi)
+  int32_t first_after_lo;       // the window found: lo + first .. hi + last
+  int32_t last_before_hi;       // (<= 0)
+};
+
+TEST(Fast_search_test, StartRowsJudgedFourAtATimeStopWhereThePlainSearchStops) {
+  // Rows 0..399, load 0.5 r: the reference force 200 gives lo = 80 and hi = 320.
+  const int32_t rows = 400, lo = 80, hi = 320;
+  std::vector<int32_t> every_nine;
+  for (int32_t r = 0; r <= hi - Window_span - 1 - lo; r += 9) every_nine.push_back(r);
+  every_nine.push_back(hi - Window_span - 1 - lo);
+  const Spiked_case cases[] = {
+      {"first start row only", {0}, 1, 0},
+      {"whole first group, then lane 2", {0, 6}, 7, 0},
+      {"lanes 0 to 2 fail, lane 3 below hi", {0, 3, -4}, 4, -5},
+      {"lane 1 of the second group, far below hi", {0, 5, -60}, 6, -61},
+      {"a spike in every window but the last start row's", every_nine, hi - Window_span - lo, 0},
+  };
+  for (const Spiked_case& c : cases) {
+    std::vector<float> xs, ys;
+    for (int32_t r = 0; r < rows; ++r) {
+      xs.push_back(0.01f * static_cast<float>(r));
+      ys.push_back(0.5f * static_cast<float>(r));
+    }
+    for (int32_t spike : c.spikes) ys[static_cast<size_t>(spike >= 0 ? lo + spike : hi + spike)] += spike == 0 ? 30.0f : -30.0f;
+    Load_curve(xs, ys);
+    Outcome fast = Run_search(Search_kind::Fast, Elastic(0, 1, 200.0f));
+    EXPECT_EQ(fast.result, 1) << c.what;
+    EXPECT_EQ(fast.first_row, lo + c.first_after_lo) << c.what;
+    EXPECT_EQ(fast.last_row, hi + c.last_before_hi) << c.what;
+    Expect_identical(c.what, Elastic(0, 1, 200.0f));
+  }
+  // Spikes in every window: nothing qualifies, and the outputs are those of
+  // the last window tried, rows hi - 10..hi.
+  std::vector<float> xs, ys;
+  for (int32_t r = 0; r < rows; ++r) {
+    xs.push_back(0.01f * static_cast<float>(r));
+    ys.push_back(0.5f * static_cast<float>(r) - (r >= lo && r % 9 == 0 ? 30.0f : 0.0f));
+  }
+  Load_curve(xs, ys);
+  Outcome fast = Run_search(Search_kind::Fast, Elastic(0, 1, 200.0f));
+  float m = 0, b = 0, residual = 0;
+  Line_fit(0, 1, hi - Window_span, hi, m, b, residual);
+  EXPECT_EQ(fast.result, 0);
+  EXPECT_EQ(fast.slope_bits, std::bit_cast<uint32_t>(m));
+  EXPECT_EQ(fast.intercept_bits, std::bit_cast<uint32_t>(b));
+  Expect_identical("a spike in every window", Elastic(0, 1, 200.0f));
+}
+
+// Noise from near sqrt(0.3) to 2 N after a spike on the first start row: every later
+// start row is judged in a group of four, many of their windows lie near
+// the threshold (left open by the lane pass, then judged one by one), and
+// the search stops at different start rows for different curves.
+TEST(Fast_search_test, NoiseNearTheThresholdAfterTheFirstStartRowGivesIdenticalResults) {
+  int stopped_past_first_group = 0;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    Normal_numbers rng(seed + 3000000);
+    int32_t rows = 100 + static_cast<int32_t>(rng.Bits() % 300);
+    double peak = rng.Uniform() < 0.5 ? 2000 : 40000;
+    double noise = 0.5 + 1.5 * rng.Uniform();
+    std::vector<float> xs, ys;
+    for (int32_t r = 0; r < rows; ++r) {
+      xs.push_back(static_cast<float>(0.001 * r));
+      ys.push_back(static_cast<float>(peak * r / rows + noise * rng.Next()));
+    }
+    float reference = static_cast<float>(peak);
+    int32_t lo = 0, hi = 0;
+    Load_curve(xs, ys);
+    Elastic_bounds(Curve_of(State()), 1, reference, lo, hi);
+    ys[static_cast<size_t>(lo)] += 30.0f;
+    Load_curve(xs, ys);
+    std::ostringstream what;
+    what << "seed " << seed << " (near threshold after a spike), rows " << rows;
+    Expect_identical(what.str(), Elastic(0, 1, reference));
+    Outcome fast = Run_search(Search_kind::Fast, Elastic(0, 1, reference));
+    if (fast.result == 0 || fast.first_row > lo + 4) ++stopped_past_first_group;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(stopped_past_first_group, 50);
+}
+
+// The mean residual of rows first..last of the curve xs, ys (Line_fit).
+float Residual_of(const std::vector<float>& xs, const std::vector<float>& ys, int32_t first, int32_t last) {
+  Load_curve(xs, ys);
+  float m = 0, b = 0, residual = 0;
+  Line_fit(0, 1, first, last, m, b, residual);
+  return residual;
+}
+
+// Windows whose residual is exactly 0.3 (which fails: the search takes a
+// residual below 0.3) and exactly the float below 0.3 (which qualifies), as
+// the first window of the second start row, the first row of a group of
+// four. Small loads (up to 24 N) keep the rounding of the residual small.
+// The noise is scaled so that the residual comes near the target,
+// then single loads inside the window are moved by one unit in the last
+// place, towards the line or away from it, until Line_fit gives the target.
+TEST(Fast_search_test, WindowsExactlyAtTheThresholdInAGroupGiveIdenticalResults) {
+  const int32_t rows = 120;
+  const float reference = 20.0f;  // lo and hi near rows 20 and 80
+  for (float target : {Elastic_residual_limit, std::nextafter(Elastic_residual_limit, 0.0f)}) {
+    Normal_numbers rng(17);
+    std::vector<double> noise;
+    for (int32_t r = 0; r < rows; ++r) noise.push_back(rng.Next());
+    std::vector<float> xs, ys;
+    auto make = [&](double scale) {
+      xs.clear();
+      ys.clear();
+      for (int32_t r = 0; r < rows; ++r) {
+        xs.push_back(static_cast<float>(0.001 * r));
+        ys.push_back(static_cast<float>(0.2 * r + scale * noise[static_cast<size_t>(r)]));
+      }
+    };
+    make(0.55);
+    int32_t lo = 0, hi = 0;
+    Load_curve(xs, ys);
+    Elastic_bounds(Curve_of(State()), 1, reference, lo, hi);
+    make(0.55 * std::sqrt(0.3 / Residual_of(xs, ys, lo + 1, hi)));
+    ys[static_cast<size_t>(lo)] += 10.0f;  // the first start row fails whole
+    float residual = Residual_of(xs, ys, lo + 1, hi);
+    for (int step = 0; step < 100000 && residual != target; ++step) {
+      size_t k = static_cast<size_t>(lo + 2 + static_cast<int32_t>(rng.Bits() % uint64_t(hi - lo - 3)));
+      float line = 0.2f * static_cast<float>(k);
+      bool towards_line = residual > target;
+      ys[k] = std::nextafter(ys[k], (ys[k] > line) == towards_line ? -1e9f : 1e9f);
+      residual = Residual_of(xs, ys, lo + 1, hi);
+    }
+    ASSERT_EQ(residual, target);
+    int32_t lo_again = 0, hi_again = 0;
+    Elastic_bounds(Curve_of(State()), 1, reference, lo_again, hi_again);
+    ASSERT_EQ(lo_again, lo);
+    ASSERT_EQ(hi_again, hi);
+    std::ostringstream what;
+    what << "residual " << target << " at rows " << lo + 1 << ".." << hi;
+    Expect_identical(what.str(), Elastic(0, 1, reference));
+    Outcome fast = Run_search(Search_kind::Fast, Elastic(0, 1, reference));
+    bool stops_there = fast.result == 1 && fast.first_row == lo + 1 && fast.last_row == hi;
+    EXPECT_EQ(stops_there, target < Elastic_residual_limit) << what.str();
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -42,6 +44,27 @@ TEST(Text, CodePage936RoundTrip) {
   EXPECT_EQ(Gbk_to_text(Text_to_gbk(u"€σ")), u"€σ");
   EXPECT_EQ(Gbk_to_text("\x80" "a\x80"), u"€a€");
   EXPECT_EQ(Gbk_to_text("\xFF" "a"), u"?a");
+}
+
+// The code page's converters are shared by the threads of the process, one
+// text at a time each: threads converting at once, each its own texts both
+// ways, get what one thread alone gets (the bytes as a GBK codec gives them).
+TEST(Text, CodePage936ConversionsOnManyThreadsAtOnce) {
+  const std::string tensile = "\xC0\xAD\xC9\xEC\xCA\xD4\xD1\xE9\xA6\xD2";  // 拉伸试验σ
+  const std::string strength = "\xB9\xE6\xB6\xA8\xB7\xC7\xB1\xC8\xC0\xFD\xD1\xD3\xC9\xEC\xC7\xBF\xB6\xC8";  // 规定非比例延伸强度
+  std::vector<int> wrong(8, 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < wrong.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 300; ++round) {
+        bool first = (round + t) % 2 == 0;
+        Text text = first ? Text(u"拉伸试验σ") : Text(u"规定非比例延伸强度");
+        const std::string& bytes = first ? tensile : strength;
+        if (Text_to_gbk(text) != bytes || Gbk_to_text(bytes) != text || Gbk_to_text("a\xB5") != u"a?") ++wrong[t];
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (size_t t = 0; t < wrong.size(); ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 struct Number_text_case {

@@ -2,9 +2,20 @@
 // order, bad jobs reported and skipped, exit status 2 at the end.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
+#include "host/host_error.h"
+#include "host/job_file.h"
+#include "host/output.h"
+#include "host/run_job.h"
 #include "host_test_support.h"
+#include <tmet/component_folder.h>
+#include <tmet/search_kind.h>
+#include <tmet/tmet_class.h>
 
 using nlohmann::json;
+using namespace tmet;
 
 namespace {
 
@@ -93,6 +104,82 @@ TEST_F(Batch_test, SettingsSavedFromManyThreadsLeaveAWholeSettingsFile) {
   Program_run reread = Run_tmet(folder, {"run", "tensile.json", "--json"});
   ASSERT_EQ(reread.exit_status, 0) << reread.err;
   EXPECT_EQ(json::parse(reread.out)["results"].size(), 3u);
+}
+
+// A job's component calls on the thread that runs the job (the workers of a
+// batch), in this process: each job starts from a fresh state whatever the
+// thread held, and leaves the thread a fresh state.
+class Calling_thread_test : public Batch_test {
+ protected:
+  // Runs `body` on a new thread (a fresh component state) with the folder's
+  // settings file.
+  void On_new_thread(const std::function<void()>& body) {
+    std::thread worker([&] {
+      Set_component_folder(folder.Path().string());
+      body();
+      Set_component_folder("");
+    });
+    worker.join();
+  }
+
+  Job Job_named(const std::string& name) { return Read_job_file(folder.File(name)); }
+};
+
+// Names the methods that ProcName lists: empty when the state was never initialised.
+struct Name_listener : Tmet_Listener {
+  std::array<Text, 21> names{};
+  void ProcName(std::array<Text, 21>& Tmet_name) override { names = Tmet_name; }
+};
+
+TEST_F(Calling_thread_test, JobsAnswerAsOnThreadsOfTheirOwnWhateverTheThreadHeld) {
+  std::string tensile_alone, shear_alone;
+  On_new_thread([&] { tensile_alone = Outcome_json(Run_job(Job_named("tensile.json"))); });
+  On_new_thread([&] { shear_alone = Outcome_json(Run_job(Job_named("shear.json"))); });
+  ASSERT_EQ(json::parse(shear_alone)["results"], json::array());
+  On_new_thread([&] {
+    // The thread's state holds the tensile test's configuration, whose
+    // result names a shear test without a record would take over.
+    {
+      Name_listener listener;
+      Tmet_Class tmet(&listener);
+      ASSERT_TRUE(tmet.Init().Ok());
+      Text tensile = u"拉伸试验";
+      ASSERT_TRUE(tmet.Set_Proc(tensile).Ok());
+    }
+    Set_search_kind(Search_kind::Reference);
+    for (const char* job : {"shear.json", "tensile.json", "shear.json"}) {
+      std::string here =
+          Outcome_json(Run_job(Job_named(job), {}, Curve_keeping::Kept, {}, Component_thread::Calling));
+      EXPECT_EQ(here, std::string(job) == "shear.json" ? shear_alone : tensile_alone) << job;
+      EXPECT_EQ(Current_search_kind(), Search_kind::Reference);
+    }
+    // What the thread is left with is a fresh state: a new instance's
+    // ProcName, raised before any Init, names no method.
+    Name_listener listener;
+    Tmet_Class tmet(&listener);
+    int16_t proc_name = 1;
+    ASSERT_TRUE(tmet.Raise_Event(proc_name).Ok());
+    EXPECT_EQ(listener.names[0], u"");
+  });
+}
+
+TEST_F(Calling_thread_test, IsRefusedWhileAnInstanceOfTheThreadIsAliveAndLeavesItsState) {
+  On_new_thread([&] {
+    Name_listener listener;
+    Tmet_Class tmet(&listener);
+    ASSERT_TRUE(tmet.Init().Ok());
+    try {
+      Run_job(Job_named("tensile.json"), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
+      ADD_FAILURE() << "the job ran under a live instance";
+    } catch (const Host_error& error) {
+      EXPECT_EQ(error.File(), folder.File("tensile.json"));
+      EXPECT_NE(std::string(error.what()).find("still in use"), std::string::npos) << error.what();
+    }
+    listener.names = {};
+    int16_t proc_name = 1;
+    ASSERT_TRUE(tmet.Raise_Event(proc_name).Ok());
+    EXPECT_EQ(listener.names[0], u"拉伸试验");
+  });
 }
 
 }  // namespace
