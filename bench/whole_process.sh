@@ -61,20 +61,21 @@ json.dump(job, open(os.path.join(sys.argv[1], "stored.json"), "w", encoding="utf
 EOF
 /usr/bin/python3 "$here/generate_jobs.py" "$work/big" 1 "$big_rows" 40000 0.5
 
-# The median seconds of a shell command.
+# The median seconds of a command, run without a shell (its output
+# discarded), as the goals are measured.
 median() {
-  hyperfine --runs "$runs" --warmup 1 --export-json "$work/h.json" --style none "$1" >/dev/null
+  hyperfine -N --runs "$runs" --warmup 3 --export-json "$work/h.json" --style none "$1" >/dev/null
   /usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$work/h.json"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 
-run() { printf '%q ' "$tmet" run "$1" --json --search "$2"; echo '>/dev/null'; }
+run() { printf '%q ' "$tmet" run "$1" --json --search "$2"; }
 
-start_s=$(median "$(printf '%q ' "$tmet" info) >/dev/null")
+start_s=$(median "$(printf '%q ' "$tmet" info)")
 
 million=$work/million/job00
-wc_s=$(median "wc -l $(printf %q "$million.csv") >/dev/null")
+wc_s=$(median "wc -l $(printf %q "$million.csv")")
 job_s=$(median "$(run "$million.json" fast)")
 
 fifty=$work/fifty/job00
