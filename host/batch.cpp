@@ -169,20 +169,20 @@ void Keep_buffers_between_jobs() {
   ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
-// Runs `work` on `count` threads: on the calling thread alone for one, else
-// on as many new threads, which wait until all have been started and then
-// begin together while the calling thread waits for them. A new thread is
-// often queued behind a busy one (its creator, or a thread started just
-// before it, whose load the scheduler does not see yet) and may wait there
-// for milliseconds, while a thread woken from waiting is given an idle
-// processor; and a creator that works beside its threads is the one the
-// woken threads push aside. A thread that cannot be started leaves the
-// work to those that run.
+// Runs `work` on `count` new threads, which wait until all have been
+// started and then begin together while the calling thread waits for them.
+// A new thread is often queued behind a busy one (its creator, or a thread
+// started just before it, whose load the scheduler does not see yet) and
+// may wait there for milliseconds, while a thread woken from waiting is
+// given an idle processor; and a creator that works beside its threads is
+// the one the woken threads push aside. A thread that cannot be started
+// leaves the work to those that run (to the calling thread when none can).
+// Even one worker is a thread of its own, so that the calling thread, which
+// draws the batch's figures and report, has run no job: after 45 jobs had
+// run on it and their report was drawn there, LeakSanitizer found a dynamic
+// TLS range of that thread it could not read and its check at the exit
+// crashed (the sanitizer's bookkeeping, not a fault of tmet's memory).
 void Run_on_threads(unsigned count, const std::function<void()>& work) {
-  if (count <= 1) {
-    work();
-    return;
-  }
   std::mutex mutex;
   std::condition_variable opened;
   bool open = false;
