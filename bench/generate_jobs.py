@@ -8,7 +8,8 @@ hardens to the peak at 75 % and necks to 70 % of the peak, with gaussian
 load noise. Without PEAK_N and NOISE_N the peaks cycle through 2 to 60 kN
 and the noise through 0 to 2 N. Every job asks for Fb, σb, Fp0.2, σp0.2,
 δg, E and the elongation after fracture, elastic line by slope, yield mode
-automatic. The curves are the same on every run (seeded per job). Values
+automatic. The curves are the same on every run (seeded per job), of the
+shape of the method's snapshot (scripts/tensile_curve.py). Values
 are written as "%.3f,%.7f" (load, deformation); with "float32" each is
 rounded to a 32-bit float and written with all its digits ("%.9g"), so that
 a curve without noise reaches the component exactly as generated (the
@@ -16,36 +17,21 @@ plain elastic search has real work on such a curve).
 """
 import json
 import os
-import random
 import struct
 import sys
+
+sys.dont_write_bytecode = True  # nothing written beside the scripts
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from tensile_curve import tensile_curve  # noqa: E402
 
 
 def float32(value):
     return struct.unpack("f", struct.pack("f", value))[0]
 
 
-def curve_lines(rows, peak, noise, rng, exact):
-    yield_x, end_x = 0.25, 12.0
-    yield_f = 0.7 * peak
-    linear_rows = int(0.3 * rows)
-    peak_row = int(0.75 * rows)
-    plastic_rows = max(1, rows - 1 - linear_rows)
-    peak_x = yield_x + (end_x - yield_x) * (peak_row - linear_rows) / plastic_rows
+def curve_lines(rows, peak, noise, seed, exact):
     yield "负荷,变形"
-    for r in range(rows):
-        if r <= linear_rows:
-            x = yield_x * r / max(1, linear_rows)
-            f = yield_f * r / max(1, linear_rows)
-        else:
-            x = yield_x + (end_x - yield_x) * (r - linear_rows) / plastic_rows
-            if x <= peak_x:
-                t = (x - yield_x) / (peak_x - yield_x)
-                f = yield_f + (peak - yield_f) * (1 - (1 - t) * (1 - t))
-            else:
-                t = (x - peak_x) / (end_x - peak_x)
-                f = peak * (1 - 0.3 * t * t)
-        load = f + noise * rng.gauss(0.0, 1.0)
+    for load, x in tensile_curve(rows, peak, noise, False, seed):
         yield "%.9g,%.9g" % (float32(load), float32(x)) if exact else "%.3f,%.7f" % (load, x)
 
 
@@ -57,10 +43,9 @@ def main():
     noises = [0.0, 0.5, 2.0]
     for k in range(count):
         peak, noise = fixed or (peaks[k % len(peaks)], noises[(k // len(peaks)) % len(noises)])
-        rng = random.Random(k + 1)
         name = "job%02d" % k
         with open(os.path.join(folder, name + ".csv"), "w", encoding="utf-8") as out:
-            for line in curve_lines(rows, peak, noise, rng, exact):
+            for line in curve_lines(rows, peak, noise, k + 1, exact):
                 out.write(line + "\n")
         job = {
             "method": "拉伸试验",
