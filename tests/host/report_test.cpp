@@ -3,25 +3,14 @@
 // each page must show; and the statistics themselves on known values.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <memory>
 
+#include "command_output.h"
 #include "host/report_pdf.h"
 #include "host_test_support.h"
 
 namespace {
-
-// The standard output of a command.
-std::string Output_of(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-  return out;
-}
 
 int Page_count(const std::string& pdf) {
   std::string info = Output_of("pdfinfo '" + pdf + "'");

@@ -1,8 +1,6 @@
 // The command line (evaluate and render to a PNG, database, CSV export,
 // errors naming the file), the live replay of a curve, the specimen form's
 // refusal and the follow-up of a failed calculation.
-#include <cstdio>
-#include <memory>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -10,6 +8,7 @@
 #include <set>
 
 #include "host/apply_settings.h"
+#include "command_output.h"
 #include "studio_test_support.h"
 
 using namespace tmet;
@@ -115,16 +114,6 @@ TEST_F(Studio_command_test, AFailedElasticSearchOpensTheSettingsDialogOnTab2) {
 }  // namespace
 
 namespace {
-
-// The standard output of a command.
-std::string Output_of(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return {};
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
-  return out;
-}
 
 // The series of the tensile examples as the PDF test report of the shared
 // figure code, and one test's figure; an unknown figure type is named.
