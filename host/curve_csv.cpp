@@ -267,6 +267,11 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header
   return start;
 }
 
+// Whether a text of text_bytes is read in pieces on several threads.
+bool Read_in_pieces(const Curve_reading& reading, uint64_t text_bytes) {
+  return reading.threads > 1 && text_bytes >= reading.parallel_from;
+}
+
 // Where the piece that starts at from and should hold about want bytes
 // ends: after the first LF at or past from + want, else at the end.
 size_t Piece_end(std::string_view lines, size_t from, size_t want) {
@@ -288,7 +293,7 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
   std::string_view lines = rest.substr(0, complete);
   size_t most = std::max<size_t>(1, lines.size() / std::max<size_t>(1, reading.smallest_piece));
   size_t threads = std::min<size_t>(std::max(1u, reading.threads), most);
-  if (threads == 1 || expected_bytes_ < reading.parallel_from) return used + Feed(rest, at_end);
+  if (threads == 1 || !Read_in_pieces(reading, expected_bytes_)) return used + Feed(rest, at_end);
   // Four pieces a thread, taken as threads become free: one processor
   // slower than the others (shared with other work) then holds up the end
   // by a small piece only.
@@ -555,8 +560,8 @@ Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   // grows only for a line longer than it, up to the longest line. Read on
   // several threads, a block holds a few pieces for each: fewer, larger
   // blocks wait less often for their slowest piece.
-  bool parallel = reading.threads > 1 && file.Size() >= reading.parallel_from;
-  size_t block = parallel ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
+  size_t block =
+      Read_in_pieces(reading, file.Size()) ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
   size_t whole_file = static_cast<size_t>(file.Size()) + 1;
   std::vector<char> buffer(std::max(Block_bytes, std::min(block, whole_file)));
   size_t kept = 0;
