@@ -177,11 +177,9 @@ void Keep_buffers_between_jobs() {
 // given an idle processor; and a creator that works beside its threads is
 // the one the woken threads push aside. A thread that cannot be started
 // leaves the work to those that run (to the calling thread when none can).
-// Even one worker is a thread of its own, so that the calling thread, which
-// draws the batch's figures and report, has run no job: after 45 jobs had
-// run on it and their report was drawn there, LeakSanitizer found a dynamic
-// TLS range of that thread it could not read and its check at the exit
-// crashed (the sanitizer's bookkeeping, not a fault of tmet's memory).
+// Even one worker is a thread of its own: every job then runs the same way
+// whatever the number of workers, and the calling thread, which draws the
+// batch's figures and report, holds none of the jobs' thread state.
 void Run_on_threads(unsigned count, const std::function<void()>& work) {
   std::mutex mutex;
   std::condition_variable opened;
