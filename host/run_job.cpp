@@ -314,7 +314,10 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_call& set_data, 
   Check_before_saving(job, Proc_no, checks);
   if (job.settings) Apply_settings(tmet, job, Proc_no);
 
-  Check(set_data.Call(tmet), job);
+  Tmet_status evaluated = set_data.Call(tmet);
+  if (evaluated.error == Tmet_error_kind::Division_by_zero && !job.settings)
+    Check_sizes_for_stored_outputs(job);
+  Check(evaluated, job);
 
   outcome.status = Last_status_code();
   // Codes 1 to 9 open the method's settings dialog for the operator.

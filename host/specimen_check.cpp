@@ -138,6 +138,18 @@ void Check_specimen_needs(const Job& job, const std::vector<std::string>& wanted
   }
 }
 
+void Check_sizes_for_stored_outputs(const Job& job) {
+  if (job.method != "拉伸试验" && job.method != "压缩试验") return;
+  bool area = Given(job, Slot_a), gauge = Given(job, Slot_gauge);
+  if (!area && !gauge)
+    Fail(job, Slot_a, "is missing, and gauge too: the stored settings want a result that divides by the cross-section "
+                      "or the gauge length, give shape, a and gauge (mm)");
+  if (!area)
+    Fail(job, Slot_a, "is missing: the stored settings want a result that divides by the cross-section, give shape and a (mm)");
+  if (!gauge)
+    Fail(job, Slot_gauge, "is missing: the stored settings want a result that is a percentage of the gauge length, give gauge (mm)");
+}
+
 std::string Shape_english_name(const std::string& shape) {
   for (const Shape_name& known : Shapes)
     if (shape == known.chinese) return known.english;

@@ -22,6 +22,12 @@ void Check_specimen_values(Job& job);
 // compression method calculate, so other methods need nothing.
 void Check_specimen_needs(const Job& job, const std::vector<std::string>& wanted);
 
+// After a division by zero in the evaluation of a job without a settings
+// block: the method's stored settings want a result that divides by a size the
+// specimen does not give. A Host_error names the missing field (a when both are);
+// with both given it returns and the division is reported as it is.
+void Check_sizes_for_stored_outputs(const Job& job);
+
 // The English name of a shape the component knows ("round" for "圆形"), or
 // the text itself.
 std::string Shape_english_name(const std::string& shape);

@@ -60,4 +60,43 @@ INSTANTIATE_TEST_SUITE_P(
                       json{{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb"}}, {"elastic", "slope"}},
                       json::object()));
 
+// A job without a settings block evaluates with the outputs an earlier job
+// saved; when they divide by a size its specimen does not give, the job fails
+// naming that field instead of the component's division by zero.
+struct Missing_size_case {
+  const char* name;
+  json specimen;
+  std::string error;
+};
+
+class Stored_outputs_test : public ::testing::TestWithParam<Missing_size_case> {};
+
+TEST_P(Stored_outputs_test, NeedingASizeTheSpecimenLacksNameTheField) {
+  Job_folder folder;
+  Write_jobs(folder, {{"outputs", {"Fb", "σb", "δg", "E"}}});
+  Outcome_of(folder, "later.json");
+  folder.Write("bare.json", Job_json("拉伸试验", "curve.csv", {{"specimen", GetParam().specimen}}));
+  Program_run run = Run_tmet(folder, {"run", "bare.json"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "tmet: bare.json: " + GetParam().error + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specimens, Stored_outputs_test,
+    ::testing::Values(
+        Missing_size_case{"NoCrossSection",
+                          {{"gauge", 50}},
+                          "\"specimen.a\" is missing: the stored settings want a result that divides by the "
+                          "cross-section, give shape and a (mm)"},
+        Missing_size_case{"NoGauge",
+                          {{"shape", "圆形"}, {"a", 10}},
+                          "\"specimen.gauge\" is missing: the stored settings want a result that is a percentage "
+                          "of the gauge length, give gauge (mm)"},
+        Missing_size_case{"NoSizeAtAll",
+                          json::object(),
+                          "\"specimen.a\" is missing, and gauge too: the stored settings want a result that "
+                          "divides by the cross-section or the gauge length, give shape, a and gauge (mm)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
