@@ -69,6 +69,8 @@ struct Missing_size_case {
   std::string error;
 };
 
+void PrintTo(const Missing_size_case& c, std::ostream* os) { *os << c.name; }
+
 class Stored_outputs_test : public ::testing::TestWithParam<Missing_size_case> {};
 
 TEST_P(Stored_outputs_test, NeedingASizeTheSpecimenLacksNameTheField) {
