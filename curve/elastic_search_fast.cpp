@@ -12,6 +12,7 @@
 // (Four_start_rows below), and only their windows that this pass does not
 // rule out are judged as above.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -97,6 +98,7 @@ class Start_row_windows {
     start_ = start;
     judged_from_ = first_end - start + 1;
     chunk_ = First_chunk;
+    exact_count_ = 0;
     scratch_->reference.Clear();
     return Fill_columns(xs_, ys_, start, first_end - start + 1, c_);
   }
@@ -105,12 +107,7 @@ class Start_row_windows {
   // first_end downwards.
   Window_verdict Judge(int32_t end, float& slope, float& intercept) {
     int32_t k = end - start_;
-    if (k < judged_from_) {
-      int32_t first = std::max(Window_span, judged_from_ - chunk_);
-      Judge_windows(c_, first, judged_from_ - 1, slopes_, intercepts_, verdicts_);
-      judged_from_ = first;
-      chunk_ = std::min(Largest_chunk, 4 * chunk_);
-    }
+    Judge_down_to(k);
     slope = slopes_[k];
     intercept = intercepts_[k];
     Window_verdict verdict = verdicts_[k];
@@ -118,12 +115,46 @@ class Start_row_windows {
     return verdict;
   }
 
-  // The row loop of Line_fit for the window's residual.
-  float Exact_residual(int32_t end, float slope, float intercept) const {
-    return Mean_residual(Residual_sum(xs_, ys_, start_, end, slope, intercept), end - start_ + 1);
+  // The row loop of Line_fit for the residual of the window start..end,
+  // whose line Judge gave. The windows just below it, which the search
+  // takes next, get theirs in the same pass over the rows: a long window
+  // the bound leaves undecided is mostly followed by more of them.
+  float Exact_residual(int32_t end, float slope, float intercept) {
+    int32_t k = end - start_;
+    if (k > exact_from_ || k <= exact_from_ - exact_count_) Sum_residuals_from(k);
+    float sum = exact_sums_[exact_from_ - k];
+    // A sum beyond the float range: the checked row loop raises where
+    // Line_fit does.
+    if (!std::isfinite(sum)) sum = Residual_sum(xs_, ys_, start_, end, slope, intercept);
+    return Mean_residual(sum, k + 1);
   }
 
  private:
+  // Lines and quick verdicts of the windows down to index k, in chunks that
+  // grow from the end row first judged.
+  void Judge_down_to(int32_t k) {
+    while (k < judged_from_) {
+      int32_t first = std::max(Window_span, judged_from_ - chunk_);
+      Judge_windows(c_, first, judged_from_ - 1, slopes_, intercepts_, verdicts_);
+      judged_from_ = first;
+      chunk_ = std::min(Largest_chunk, 4 * chunk_);
+    }
+  }
+
+  // The residual sums of the windows k, k - 1, ... (at most Residual_lanes,
+  // none shorter than the search's shortest).
+  void Sum_residuals_from(int32_t k) {
+    exact_count_ = std::min(Residual_lanes, k - Window_span + 1);
+    exact_from_ = k;
+    Judge_down_to(k - exact_count_ + 1);
+    float slopes[Residual_lanes], intercepts[Residual_lanes];
+    for (int w = 0; w < exact_count_; ++w) {
+      slopes[w] = slopes_[k - w];
+      intercepts[w] = intercepts_[k - w];
+    }
+    Residual_sums_of_ending_rows(xs_, ys_, start_, start_ + k, exact_count_, slopes, intercepts, exact_sums_);
+  }
+
   // Against the reference window of this start row; a window whose line has
   // drifted too far from it becomes the new reference.
   Window_verdict Refine(int32_t k, float slope, float intercept) {
@@ -149,6 +180,11 @@ class Start_row_windows {
   float* slopes_ = nullptr;
   float* intercepts_ = nullptr;
   Window_verdict* verdicts_ = nullptr;
+  // Residual sums of the windows exact_from_ down to exact_from_ -
+  // exact_count_ + 1 of this start row.
+  int32_t exact_from_ = 0;
+  int exact_count_ = 0;
+  float exact_sums_[Residual_lanes] = {};
 };
 
 // The start rows after the first are judged four at a time in one pass

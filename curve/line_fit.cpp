@@ -32,6 +32,39 @@ float Residual_sum(const float* xs, const float* ys, int32_t first_row, int32_t 
   return r;
 }
 
+namespace {
+
+// One row of the residual sum, unchecked.
+inline float Residual_step(float r, double x, double yy, double slope, double intercept) {
+  double yhat = slope * x + intercept;
+  return static_cast<float>((static_cast<double>(r) + yy) - yhat * yhat);
+}
+
+}  // namespace
+
+void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, int count,
+                                  const float* slopes, const float* intercepts, float* sums) {
+  // Every lane is filled, the unused ones with the last window's line, so
+  // that the row loop has a fixed width.
+  double m[Residual_lanes], b[Residual_lanes];
+  float r[Residual_lanes] = {};
+  for (int w = 0; w < Residual_lanes; ++w) {
+    int from = w < count ? w : count - 1;
+    m[w] = slopes[from];
+    b[w] = intercepts[from];
+  }
+  const int32_t common_last = last_row - (count - 1);
+  for (int32_t i = first_row; i <= common_last; ++i) {
+    double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
+    for (int w = 0; w < Residual_lanes; ++w) r[w] = Residual_step(r[w], x, yy, m[w], b[w]);
+  }
+  for (int w = 0; w < count; ++w) {
+    for (int32_t i = common_last + 1; i <= last_row - w; ++i)
+      r[w] = Residual_step(r[w], xs[i], static_cast<double>(ys[i]) * ys[i], m[w], b[w]);
+    sums[w] = r[w];
+  }
+}
+
 float Mean_residual(float residual_sum, int32_t n) { return Narrow_to_float(static_cast<double>(residual_sum) / n); }
 
 namespace {

@@ -35,6 +35,17 @@ bool Line_from_sums(const Fit_sums& sums, int32_t n, float& slope, float& interc
 float Residual_sum(const float* xs, const float* ys, int32_t first_row, int32_t last_row, float slope,
                    float intercept);
 
+// The residual sums of count (1 to Residual_lanes) windows that start at
+// first_row, window w ending at last_row - w with the line slopes[w],
+// intercepts[w], in one pass over the rows: each is the sum Residual_sum
+// forms, bit for bit, but unchecked: a sum that leaves the float range on
+// the way comes out infinite or NaN (Residual_sum raises on it). The
+// windows' chains of dependent roundings run side by side, so that count
+// windows take little longer than one.
+constexpr int Residual_lanes = 8;
+void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, int count,
+                                  const float* slopes, const float* intercepts, float* sums);
+
 // The mean residual r / n as the fit reports it.
 float Mean_residual(float residual_sum, int32_t n);
 

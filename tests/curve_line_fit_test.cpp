@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "model/state_searches.h"
 #include "curve/line_fit.h"
+#include "curve/line_fit_steps.h"
 #include "curve_support.h"
 #include "platform/error.h"
 
@@ -180,6 +181,65 @@ TEST(Line_fit_test, OverflowInARowBeforeTheEndOfDataComesFirst) {
   // rows past Data are reached.
   Load_curve({1.0f, 2e19f, 3.0f}, {1.0f, 2.0f, 3.0f});
   EXPECT_EQ(Error_of([] { Fit_rows(0, 100); }), Tmet_error_kind::Overflow);
+}
+
+// Several windows from one start row, summed in one pass: each window's
+// residual, divided as the fit divides it, is the residual Line_fit reports
+// for that window with its own line, bit for bit, for one to eight windows
+// ending at consecutive rows. 40 kN with 0.5 N of noise over a few hundred
+// rows: every row's rounding counts there.
+TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
+  std::vector<float> xs, ys;
+  uint64_t state = 12345;
+  auto noise = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<double>(state >> 11) * 0x1.0p-53 - 0.5;
+  };
+  for (int32_t r = 0; r < 700; ++r) {
+    xs.push_back(static_cast<float>(0.0021 * r));
+    ys.push_back(static_cast<float>(40000.0 * r / 700 + noise()));
+  }
+  Load_curve(xs, ys);
+  for (int32_t first : {0, 93}) {
+    for (int count = 1; count <= Residual_lanes; ++count) {
+      int32_t last = 650 - count;
+      float slopes[Residual_lanes], intercepts[Residual_lanes], fitted[Residual_lanes], sums[Residual_lanes];
+      for (int w = 0; w < count; ++w) {
+        Fit f = Fit_rows(first, last - w);
+        ASSERT_TRUE(f.ok);
+        slopes[w] = f.slope, intercepts[w] = f.intercept, fitted[w] = f.residual;
+      }
+      Residual_sums_of_ending_rows(xs.data(), ys.data(), first, last, count, slopes, intercepts, sums);
+      for (int w = 0; w < count; ++w)
+        EXPECT_EQ(Mean_residual(sums[w], last - w - first + 1), fitted[w])
+            << "rows " << first << ".." << last - w << " of " << count << " windows";
+    }
+  }
+}
+
+// A row whose square leaves the float range makes the sum of every window
+// that holds it non-finite, where the fit of that window raises; the
+// windows that end before it come out as their fits.
+TEST(Line_fit_test, WindowsSummedSideBySideBeyondTheFloatRangeComeOutNonFinite) {
+  std::vector<float> xs, ys;
+  for (int32_t r = 0; r < 40; ++r) {
+    xs.push_back(static_cast<float>(r));
+    ys.push_back(r == 36 ? 2e19f : 3.0f * static_cast<float>(r) + (r % 3 == 0 ? 0.25f : -0.125f));
+  }
+  Load_curve(xs, ys);
+  const float slopes[Residual_lanes] = {3, 3, 3, 3, 3, 3, 3, 3};
+  const float intercepts[Residual_lanes] = {};
+  float sums[Residual_lanes];
+  Residual_sums_of_ending_rows(xs.data(), ys.data(), 2, 39, Residual_lanes, slopes, intercepts, sums);
+  for (int w = 0; w < Residual_lanes; ++w) {
+    int32_t last = 39 - w;
+    if (last >= 36) {
+      EXPECT_FALSE(std::isfinite(sums[w])) << "rows 2.." << last;
+      EXPECT_EQ(Error_of([&] { (void)Residual_sum(xs.data(), ys.data(), 2, last, 3, 0); }), Tmet_error_kind::Overflow);
+    } else {
+      EXPECT_EQ(sums[w], Residual_sum(xs.data(), ys.data(), 2, last, 3, 0)) << "rows 2.." << last;
+    }
+  }
 }
 
 }  // namespace
