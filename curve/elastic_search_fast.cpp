@@ -5,7 +5,8 @@
 // pass from row i, so one pass gives the sums, the slope and the intercept of
 // every end row. The residual is then judged without the row loop where the
 // certified bound of elastic_bound.h decides it, first quickly, then block by
-// block; only windows that stay undecided run the row loop of Line_fit.
+// block; only windows that stay undecided run the row loop of Line_fit,
+// up to eight consecutive ones in one pass.
 // Windows are judged in growing chunks from the end row hi downwards, so
 // that a search that stops at once judges only a few. Once the first start
 // row has failed, the next ones are judged four at a time in one pass
