@@ -110,7 +110,7 @@ void Add_file_writer(const File_options& files, Run_options& options) {
   (void)options;
   throw Host_error(files.plot.empty() ? "--report" : "--plot",
                    "drawing needs Qt 6 Gui and Svg, which this build of tmet lacks (install qt6-base-dev and "
-                   "libqt6svg6-dev and build again)");
+                   "qt6-svg-dev and build again)");
 #endif
 }
 
