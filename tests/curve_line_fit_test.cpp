@@ -186,8 +186,8 @@ TEST(Line_fit_test, OverflowInARowBeforeTheEndOfDataComesFirst) {
 // Several windows from one start row, summed in one pass: each window's
 // residual, divided as the fit divides it, is the residual Line_fit reports
 // for that window with its own line, bit for bit, for one to eight windows
-// ending at consecutive rows. 40 kN with 0.5 N of noise over a few hundred
-// rows: every row's rounding counts there.
+// ending at consecutive rows. 40 kN with uniform noise of +-0.5 N over a few
+// hundred rows: every row's rounding counts there.
 TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
   std::vector<float> xs, ys;
   uint64_t state = 12345;
