@@ -6,7 +6,7 @@
 // every end row. The residual is then judged without the row loop where the
 // certified bound of elastic_bound.h decides it, first quickly, then block by
 // block; only windows that stay undecided run the row loop of Line_fit,
-// up to eight consecutive ones in one pass.
+// up to sixteen consecutive ones in one pass once two in a row need it.
 // Windows are judged in growing chunks from the end row hi downwards, so
 // that a search that stops at once judges only a few. Once the first start
 // row has failed, the next ones are judged four at a time in one pass
@@ -117,9 +117,10 @@ class Start_row_windows {
   }
 
   // The row loop of Line_fit for the residual of the window start..end,
-  // whose line Judge gave. The windows just below it, which the search
-  // takes next, get theirs in the same pass over the rows: a long window
-  // the bound leaves undecided is mostly followed by more of them.
+  // whose line Judge gave. Once two windows in a row need it, the windows
+  // below, which the search takes next, get theirs in the same pass over
+  // the rows: a long window the bound leaves undecided is mostly followed
+  // by more of them.
   float Exact_residual(int32_t end, float slope, float intercept) {
     int32_t k = end - start_;
     if (k > exact_from_ || k <= exact_from_ - exact_count_) Sum_residuals_from(k);
@@ -142,10 +143,12 @@ class Start_row_windows {
     }
   }
 
-  // The residual sums of the windows k, k - 1, ... (at most Residual_lanes,
-  // none shorter than the search's shortest).
+  // The residual sums of the windows k, k - 1, ...: of k alone unless the
+  // window just above it needed its row loop too, else of as many as the
+  // lanes hold (none shorter than the search's shortest).
   void Sum_residuals_from(int32_t k) {
-    exact_count_ = std::min(Residual_lanes, k - Window_span + 1);
+    bool run_of_undecided = exact_count_ > 0 && k == exact_from_ - exact_count_;
+    exact_count_ = run_of_undecided ? std::min(Residual_lanes, k - Window_span + 1) : 1;
     exact_from_ = k;
     Judge_down_to(k - exact_count_ + 1);
     float slopes[Residual_lanes], intercepts[Residual_lanes];

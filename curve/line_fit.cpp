@@ -40,12 +40,21 @@ inline float Residual_step(float r, double x, double yy, double slope, double in
   return static_cast<float>((static_cast<double>(r) + yy) - yhat * yhat);
 }
 
+// Rows first..last of every lane, the lanes side by side.
+void Residual_rows(const float* xs, const float* ys, int32_t first, int32_t last, const double* m, const double* b,
+                   float* r) {
+  for (int32_t i = first; i <= last; ++i) {
+    double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
+    for (int w = 0; w < Residual_lanes; ++w) r[w] = Residual_step(r[w], x, yy, m[w], b[w]);
+  }
+}
+
 }  // namespace
 
 void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, int count,
                                   const float* slopes, const float* intercepts, float* sums) {
   // Every lane is filled, the unused ones with the last window's line, so
-  // that the row loop has a fixed width.
+  // that the loop of the rows side by side has a fixed width.
   double m[Residual_lanes], b[Residual_lanes];
   float r[Residual_lanes] = {};
   for (int w = 0; w < Residual_lanes; ++w) {
@@ -53,11 +62,10 @@ void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t firs
     m[w] = slopes[from];
     b[w] = intercepts[from];
   }
-  const int32_t common_last = last_row - (count - 1);
-  for (int32_t i = first_row; i <= common_last; ++i) {
-    double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
-    for (int w = 0; w < Residual_lanes; ++w) r[w] = Residual_step(r[w], x, yy, m[w], b[w]);
-  }
+  // Several windows run side by side up to the end of the shortest, each
+  // on its own from there; one window runs on its own throughout.
+  const int32_t common_last = count == 1 ? first_row - 1 : last_row - (count - 1);
+  Residual_rows(xs, ys, first_row, common_last, m, b, r);
   for (int w = 0; w < count; ++w) {
     for (int32_t i = common_last + 1; i <= last_row - w; ++i)
       r[w] = Residual_step(r[w], xs[i], static_cast<double>(ys[i]) * ys[i], m[w], b[w]);

@@ -254,31 +254,28 @@ TEST(Fast_search_test, NoiseNearTheThresholdGivesIdenticalResults) {
   }
 }
 
-// A 100 kN line over 200,000 rows with noise whose variance grows from 0.2
-// to 0.5 N² along the searched segment: windows of 120,000 rows with a
+// A 100 kN line over 300,000 rows with noise whose variance grows from 0.2
+// to 0.5 N² along the searched segment: windows of 180,000 rows with a
 // residual near the threshold, where the float32 roundings of the row loop
-// are larger than the margin and the bound leaves some windows to the row
-// loop, consecutive ones among them. The fast search sums the residuals of
-// such windows side by side and must stop at the window where the plain
-// search stops, with the same line.
+// are larger than the margin. The bound leaves some windows to the row loop,
+// six in a row just above the window found, so that the fast search sums
+// several of them side by side and stops on a later lane of such a pass;
+// it must stop at the window where the plain search stops, with the same
+// line.
 TEST(Fast_search_test, LongWindowsNearTheThresholdGiveIdenticalResults) {
-  for (uint64_t seed = 1; seed <= 2; ++seed) {
-    Normal_numbers rng(seed);
-    const int32_t rows = 200000;
-    std::vector<float> xs, ys;
-    for (int32_t r = 0; r < rows; ++r) {
-      double along = std::clamp((r - 0.2 * rows) / (0.6 * rows), 0.0, 1.0);
-      double sigma = std::sqrt(0.2 + 0.3 * along);
-      xs.push_back(static_cast<float>(0.0005 * r));
-      ys.push_back(static_cast<float>(100000.0 * r / rows + sigma * rng.Next()));
-    }
-    Load_curve(xs, ys);
-    std::ostringstream what;
-    what << "seed " << seed << " (long windows near the threshold)";
-    Expect_identical(what.str() + ", Auto_elastic_range", Elastic(0, 1, 100000.0f));
-    Outcome fast = Run_search(Search_kind::Fast, Elastic(0, 1, 100000.0f));
-    EXPECT_EQ(fast.result, 1) << what.str() << ": " << fast;
+  Normal_numbers rng(3);
+  const int32_t rows = 300000;
+  std::vector<float> xs, ys;
+  for (int32_t r = 0; r < rows; ++r) {
+    double along = std::clamp((r - 0.2 * rows) / (0.6 * rows), 0.0, 1.0);
+    double sigma = std::sqrt(0.2 + 0.3 * along);
+    xs.push_back(static_cast<float>(0.0005 * r));
+    ys.push_back(static_cast<float>(100000.0 * r / rows + sigma * rng.Next()));
   }
+  Load_curve(xs, ys);
+  Expect_identical("long windows near the threshold, Auto_elastic_range", Elastic(0, 1, 100000.0f));
+  Outcome fast = Run_search(Search_kind::Fast, Elastic(0, 1, 100000.0f));
+  EXPECT_EQ(fast.result, 1) << fast;
 }
 
 // A straight segment (0.5 N a row, far below any rounding trouble) whose

@@ -3,7 +3,9 @@
 // range and the errors of a range outside Data or beyond the float range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 #include "model/state.h"
@@ -185,9 +187,9 @@ TEST(Line_fit_test, OverflowInARowBeforeTheEndOfDataComesFirst) {
 
 // Several windows from one start row, summed in one pass: each window's
 // residual, divided as the fit divides it, is the residual Line_fit reports
-// for that window with its own line, bit for bit, for one to eight windows
-// ending at consecutive rows. 40 kN with uniform noise of +-0.5 N over a few
-// hundred rows: every row's rounding counts there.
+// for that window with its own line, bit for bit, for every number of windows
+// the lanes hold, ending at consecutive rows. 40 kN with uniform noise of
+// +-0.5 N over a few hundred rows: every row's rounding counts there.
 TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
   std::vector<float> xs, ys;
   uint64_t state = 12345;
@@ -227,9 +229,9 @@ TEST(Line_fit_test, WindowsSummedSideBySideBeyondTheFloatRangeComeOutNonFinite) 
     ys.push_back(r == 36 ? 2e19f : 3.0f * static_cast<float>(r) + (r % 3 == 0 ? 0.25f : -0.125f));
   }
   Load_curve(xs, ys);
-  const float slopes[Residual_lanes] = {3, 3, 3, 3, 3, 3, 3, 3};
-  const float intercepts[Residual_lanes] = {};
-  float sums[Residual_lanes];
+  float slopes[Residual_lanes], intercepts[Residual_lanes], sums[Residual_lanes];
+  std::fill(std::begin(slopes), std::end(slopes), 3.0f);
+  std::fill(std::begin(intercepts), std::end(intercepts), 0.0f);
   Residual_sums_of_ending_rows(xs.data(), ys.data(), 2, 39, Residual_lanes, slopes, intercepts, sums);
   for (int w = 0; w < Residual_lanes; ++w) {
     int32_t last = 39 - w;
