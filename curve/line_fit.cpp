@@ -40,19 +40,62 @@ inline float Residual_step(float r, double x, double yy, double slope, double in
   return static_cast<float>((static_cast<double>(r) + yy) - yhat * yhat);
 }
 
-// Rows first..last of every lane, the lanes side by side.
-void Residual_rows(const float* xs, const float* ys, int32_t first, int32_t last, const double* m, const double* b,
-                   float* r) {
+// Rows first..last of every lane, the lanes side by side. Kept out of its
+// caller: inlined there, the lanes' values no longer fit the registers.
+__attribute__((noinline)) void Residual_rows(const float* xs, const float* ys, int32_t first, int32_t last,
+                                             const double* m, const double* b, float* r) {
   for (int32_t i = first; i <= last; ++i) {
     double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
     for (int w = 0; w < Residual_lanes; ++w) r[w] = Residual_step(r[w], x, yy, m[w], b[w]);
   }
 }
 
+#if defined(__x86_64__)
+// The same with four lanes to a vector where the processor has AVX2: each
+// lane performs the operations of Residual_step in its order (no fused
+// multiply-add: the build contracts nothing), its sum rounded to float32
+// after every row.
+using Lanes = double __attribute__((vector_size(32)));
+using Float_lanes = float __attribute__((vector_size(16)));
+constexpr int Vectors = Residual_lanes / 4;
+static_assert(Residual_lanes % 4 == 0, "whole vectors of four lanes");
+
+__attribute__((target("avx2"))) void Residual_rows_avx2(const float* xs, const float* ys, int32_t first,
+                                                        int32_t last, const double* m, const double* b, float* r) {
+  Lanes mv[Vectors], bv[Vectors], rv[Vectors];
+  for (int v = 0; v < Vectors; ++v) {
+    mv[v] = Lanes{m[4 * v], m[4 * v + 1], m[4 * v + 2], m[4 * v + 3]};
+    bv[v] = Lanes{b[4 * v], b[4 * v + 1], b[4 * v + 2], b[4 * v + 3]};
+    rv[v] = Lanes{r[4 * v], r[4 * v + 1], r[4 * v + 2], r[4 * v + 3]};
+  }
+  for (int32_t i = first; i <= last; ++i) {
+    double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
+    Lanes X = {x, x, x, x}, YY = {yy, yy, yy, yy};
+    for (int v = 0; v < Vectors; ++v) {
+      Lanes h = mv[v] * X + bv[v];
+      rv[v] = __builtin_convertvector(__builtin_convertvector((rv[v] + YY) - h * h, Float_lanes), Lanes);
+    }
+  }
+  for (int v = 0; v < Vectors; ++v)
+    for (int w = 0; w < 4; ++w) r[4 * v + w] = static_cast<float>(rv[v][w]);
+}
+#endif
+
+void Common_residual_rows(const float* xs, const float* ys, int32_t first, int32_t last, const double* m,
+                          const double* b, float* r, Residual_loop loop) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2 && loop == Residual_loop::Fastest) return Residual_rows_avx2(xs, ys, first, last, m, b, r);
+#else
+  (void)loop;
+#endif
+  Residual_rows(xs, ys, first, last, m, b, r);
+}
+
 }  // namespace
 
 void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, int count,
-                                  const float* slopes, const float* intercepts, float* sums) {
+                                  const float* slopes, const float* intercepts, float* sums, Residual_loop loop) {
   // Every lane is filled, the unused ones with the last window's line, so
   // that the loop of the rows side by side has a fixed width.
   double m[Residual_lanes], b[Residual_lanes];
@@ -65,7 +108,7 @@ void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t firs
   // Several windows run side by side up to the end of the shortest, each
   // on its own from there; one window runs on its own throughout.
   const int32_t common_last = count == 1 ? first_row - 1 : last_row - (count - 1);
-  Residual_rows(xs, ys, first_row, common_last, m, b, r);
+  Common_residual_rows(xs, ys, first_row, common_last, m, b, r, loop);
   for (int w = 0; w < count; ++w) {
     for (int32_t i = common_last + 1; i <= last_row - w; ++i)
       r[w] = Residual_step(r[w], xs[i], static_cast<double>(ys[i]) * ys[i], m[w], b[w]);

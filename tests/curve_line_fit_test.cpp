@@ -211,10 +211,13 @@ TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
         ASSERT_TRUE(f.ok);
         slopes[w] = f.slope, intercepts[w] = f.intercept, fitted[w] = f.residual;
       }
-      Residual_sums_of_ending_rows(xs.data(), ys.data(), first, last, count, slopes, intercepts, sums);
-      for (int w = 0; w < count; ++w)
-        EXPECT_EQ(Mean_residual(sums[w], last - w - first + 1), fitted[w])
-            << "rows " << first << ".." << last - w << " of " << count << " windows";
+      for (Residual_loop loop : {Residual_loop::Fastest, Residual_loop::Plain}) {
+        Residual_sums_of_ending_rows(xs.data(), ys.data(), first, last, count, slopes, intercepts, sums, loop);
+        for (int w = 0; w < count; ++w)
+          EXPECT_EQ(Mean_residual(sums[w], last - w - first + 1), fitted[w])
+              << "rows " << first << ".." << last - w << " of " << count << " windows, "
+              << (loop == Residual_loop::Plain ? "plain loop" : "fastest loop");
+      }
     }
   }
 }
@@ -232,14 +235,17 @@ TEST(Line_fit_test, WindowsSummedSideBySideBeyondTheFloatRangeComeOutNonFinite) 
   float slopes[Residual_lanes], intercepts[Residual_lanes], sums[Residual_lanes];
   std::fill(std::begin(slopes), std::end(slopes), 3.0f);
   std::fill(std::begin(intercepts), std::end(intercepts), 0.0f);
-  Residual_sums_of_ending_rows(xs.data(), ys.data(), 2, 39, Residual_lanes, slopes, intercepts, sums);
-  for (int w = 0; w < Residual_lanes; ++w) {
-    int32_t last = 39 - w;
-    if (last >= 36) {
-      EXPECT_FALSE(std::isfinite(sums[w])) << "rows 2.." << last;
-      EXPECT_EQ(Error_of([&] { (void)Residual_sum(xs.data(), ys.data(), 2, last, 3, 0); }), Tmet_error_kind::Overflow);
-    } else {
-      EXPECT_EQ(sums[w], Residual_sum(xs.data(), ys.data(), 2, last, 3, 0)) << "rows 2.." << last;
+  for (Residual_loop loop : {Residual_loop::Fastest, Residual_loop::Plain}) {
+    Residual_sums_of_ending_rows(xs.data(), ys.data(), 2, 39, Residual_lanes, slopes, intercepts, sums, loop);
+    for (int w = 0; w < Residual_lanes; ++w) {
+      int32_t last = 39 - w;
+      if (last >= 36) {
+        EXPECT_FALSE(std::isfinite(sums[w])) << "rows 2.." << last;
+        EXPECT_EQ(Error_of([&] { (void)Residual_sum(xs.data(), ys.data(), 2, last, 3, 0); }),
+                  Tmet_error_kind::Overflow);
+      } else {
+        EXPECT_EQ(sums[w], Residual_sum(xs.data(), ys.data(), 2, last, 3, 0)) << "rows 2.." << last;
+      }
     }
   }
 }
