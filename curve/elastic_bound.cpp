@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <immintrin.h>
 #include <limits>
 #include <vector>
 
+#include "curve/float_lanes.h"
 #include "curve/search_steps.h"
 
 namespace tmet {
@@ -46,7 +46,6 @@ const double at_limit = Elastic_residual_limit;
 const double below_limit = std::nextafter(Elastic_residual_limit, 0.0f);
 
 // Four doubles, or one: the kernel is written once for both.
-using V4 = double __attribute__((vector_size(32)));
 using F4 = float __attribute__((vector_size(16)));
 using M4 = long long __attribute__((vector_size(32)));
 
@@ -356,13 +355,6 @@ __attribute__((target("avx2"))) LANE_INLINE M4 Certainly_fails(const Window_lane
 }
 
 constexpr int32_t Lane_block = 32;
-
-// To_float in the running sums of the lane pass, whose chain from row to
-// row it lengthens: one instruction each way (GCC converts the generic form
-// back in two halves through memory).
-__attribute__((target("avx2"))) LANE_INLINE V4 To_float_avx2(V4 v) {
-  return reinterpret_cast<V4>(_mm256_cvtps_pd(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(v))));
-}
 
 // The rows of one block in the lane pass below: window inputs, lines and
 // line codes.

@@ -1,5 +1,6 @@
 #include "curve/line_fit.h"
 
+#include "curve/float_lanes.h"
 #include "curve/line_fit_steps.h"
 #include "platform/error.h"
 
@@ -55,25 +56,23 @@ __attribute__((noinline)) void Residual_rows(const float* xs, const float* ys, i
 // lane performs the operations of Residual_step in its order (no fused
 // multiply-add: the build contracts nothing), its sum rounded to float32
 // after every row.
-using Lanes = double __attribute__((vector_size(32)));
-using Float_lanes = float __attribute__((vector_size(16)));
 constexpr int Vectors = Residual_lanes / 4;
 static_assert(Residual_lanes % 4 == 0, "whole vectors of four lanes");
 
 __attribute__((target("avx2"))) void Residual_rows_avx2(const float* xs, const float* ys, int32_t first,
                                                         int32_t last, const double* m, const double* b, float* r) {
-  Lanes mv[Vectors], bv[Vectors], rv[Vectors];
+  V4 mv[Vectors], bv[Vectors], rv[Vectors];
   for (int v = 0; v < Vectors; ++v) {
-    mv[v] = Lanes{m[4 * v], m[4 * v + 1], m[4 * v + 2], m[4 * v + 3]};
-    bv[v] = Lanes{b[4 * v], b[4 * v + 1], b[4 * v + 2], b[4 * v + 3]};
-    rv[v] = Lanes{r[4 * v], r[4 * v + 1], r[4 * v + 2], r[4 * v + 3]};
+    mv[v] = V4{m[4 * v], m[4 * v + 1], m[4 * v + 2], m[4 * v + 3]};
+    bv[v] = V4{b[4 * v], b[4 * v + 1], b[4 * v + 2], b[4 * v + 3]};
+    rv[v] = V4{r[4 * v], r[4 * v + 1], r[4 * v + 2], r[4 * v + 3]};
   }
   for (int32_t i = first; i <= last; ++i) {
     double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
-    Lanes X = {x, x, x, x}, YY = {yy, yy, yy, yy};
+    V4 X = {x, x, x, x}, YY = {yy, yy, yy, yy};
     for (int v = 0; v < Vectors; ++v) {
-      Lanes h = mv[v] * X + bv[v];
-      rv[v] = __builtin_convertvector(__builtin_convertvector((rv[v] + YY) - h * h, Float_lanes), Lanes);
+      V4 h = mv[v] * X + bv[v];
+      rv[v] = To_float_avx2((rv[v] + YY) - h * h);
     }
   }
   for (int v = 0; v < Vectors; ++v)
