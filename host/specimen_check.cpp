@@ -127,27 +127,35 @@ void Check_specimen_values(Job& job) {
     Fail(job, Given(job, Slot_l0) ? Slot_lu : Slot_l0, "is missing: the elongation after fracture needs both l0 and lu");
 }
 
+namespace {
+
+// Only the tensile and the compression method calculate, so only they need
+// the sizes.
+bool Needs_sizes(const Job& job) { return job.method == "拉伸试验" || job.method == "压缩试验"; }
+
+// What a missing a or gauge keeps from being calculated, after the result.
+const std::string Area_need = "divides by the cross-section, give shape and a (mm)";
+const std::string Gauge_need = "is a percentage of the gauge length, give gauge (mm)";
+
+}  // namespace
+
 void Check_specimen_needs(const Job& job, const std::vector<std::string>& wanted) {
-  if (job.method != "拉伸试验" && job.method != "压缩试验") return;
+  if (!Needs_sizes(job)) return;
   for (const std::string& name : wanted) {
     std::string symbol = Symbol_of(name);
-    if (Needs_area(name) && !Given(job, Slot_a))
-      Fail(job, Slot_a, "is missing: " + symbol + " divides by the cross-section, give shape and a (mm)");
-    if (Needs_gauge(name) && !Given(job, Slot_gauge))
-      Fail(job, Slot_gauge, "is missing: " + symbol + " is a percentage of the gauge length, give gauge (mm)");
+    if (Needs_area(name) && !Given(job, Slot_a)) Fail(job, Slot_a, "is missing: " + symbol + " " + Area_need);
+    if (Needs_gauge(name) && !Given(job, Slot_gauge)) Fail(job, Slot_gauge, "is missing: " + symbol + " " + Gauge_need);
   }
 }
 
 void Check_sizes_for_stored_outputs(const Job& job) {
-  if (job.method != "拉伸试验" && job.method != "压缩试验") return;
+  if (!Needs_sizes(job)) return;
   bool area = Given(job, Slot_a), gauge = Given(job, Slot_gauge);
   if (!area && !gauge)
     Fail(job, Slot_a, "is missing, and gauge too: the stored settings want a result that divides by the cross-section "
                       "or the gauge length, give shape, a and gauge (mm)");
-  if (!area)
-    Fail(job, Slot_a, "is missing: the stored settings want a result that divides by the cross-section, give shape and a (mm)");
-  if (!gauge)
-    Fail(job, Slot_gauge, "is missing: the stored settings want a result that is a percentage of the gauge length, give gauge (mm)");
+  if (!area) Fail(job, Slot_a, "is missing: the stored settings want a result that " + Area_need);
+  if (!gauge) Fail(job, Slot_gauge, "is missing: the stored settings want a result that " + Gauge_need);
 }
 
 std::string Shape_english_name(const std::string& shape) {
