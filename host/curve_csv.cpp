@@ -185,6 +185,14 @@ class Curve_reader {
 
  private:
   [[noreturn]] void Fail(size_t line, const std::string& what) const { throw Line_failure{line, what}; }
+  [[noreturn]] void Fail_too_long(size_t line) const {
+    Fail(line, "longer than " + std::to_string(Longest_curve_line) + " bytes, not a line of a curve");
+  }
+  // The bytes after the last line end of a chunk, the start of the next
+  // line, must still be able to become a line.
+  void Check_unfinished_line(size_t bytes) const {
+    if (bytes > Longest_curve_line) Fail_too_long(line_number_ + 1);
+  }
 
   // Appends the rows a piece's reader read and counts its lines.
   void Join(Curve_reader& piece, size_t piece_bytes);
@@ -255,15 +263,13 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header
       next = chunk.size();
     }
     ++line_number_;
-    if (end - start > Longest_curve_line)
-      Fail(line_number_, "longer than " + std::to_string(Longest_curve_line) + " bytes, not a line of a curve");
+    if (end - start > Longest_curve_line) Fail_too_long(line_number_);
     Take_line(chunk.substr(start, end - start));
     bytes_read_ += next - start;
     start = next;
     if (until_header && header_read_) return start;
   }
-  if (!at_end && chunk.size() - start > Longest_curve_line)
-    Fail(line_number_ + 1, "longer than " + std::to_string(Longest_curve_line) + " bytes, not a line of a curve");
+  if (!at_end) Check_unfinished_line(chunk.size() - start);
   return start;
 }
 
@@ -344,8 +350,7 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
     }
     Join(readings[k].reader, pieces[k].size());
   }
-  if (!at_end && rest.size() - complete > Longest_curve_line)
-    Fail(line_number_ + 1, "longer than " + std::to_string(Longest_curve_line) + " bytes, not a line of a curve");
+  if (!at_end) Check_unfinished_line(rest.size() - complete);
   return used + complete;
 }
 

@@ -275,11 +275,11 @@ Job_outcome Run_job_on_curve(const Job& job, Curve_table curve, const Run_checks
   // four times over. The component's argument is made on this thread, so
   // that the memory it frees when the component is done is at hand for
   // those copies.
-  std::optional<Set_data_call> set_data;
-  set_data.emplace(job, curve);
-  if (thread == Component_thread::Calling) Run_component_here(job, curve, *set_data, checks, keeping, outcome);
-  else Run_component_on_own_thread(job, curve, *set_data, checks, keeping, outcome);
-  set_data.reset();
+  {
+    Set_data_call set_data(job, curve);
+    if (thread == Component_thread::Calling) Run_component_here(job, curve, set_data, checks, keeping, outcome);
+    else Run_component_on_own_thread(job, curve, set_data, checks, keeping, outcome);
+  }
   outcome.standard = Standard_report_of(job, outcome);
   return outcome;
 }
