@@ -9,7 +9,7 @@ byte (a change that moves or speeds up the method's code must keep them equal):
 The jobs: the bundled examples, generated tensile and compression curves
 (peaks 2 to 60 kN, noise 0 to 10 N, 300 to 20,000 rows, with and without an
 upper yield point, every elastic and yield mode, marks by hand) and the
-recorded curves of ../shared/data/real-curves (when that folder is there).
+recorded curves of tests/data/recorded.
 Every job runs in a fresh settings folder. Only the method's own answer is
 kept (status, area, results, points, line, messages, events, dialog, or the
 error line and exit status), so that fields a newer tmet adds do not count;
@@ -25,7 +25,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
-REAL = os.path.join(os.path.dirname(REPO), "shared", "data", "real-curves")
+REAL = os.path.join(REPO, "tests", "data", "recorded")
 
 sys.dont_write_bytecode = True  # nothing written beside the scripts
 sys.path.insert(0, HERE)
@@ -91,8 +91,6 @@ def generated_jobs(folder):
 def real_jobs(folder):
     """The recorded curves as loads in N and extensions in mm."""
     jobs = []
-    if not os.path.isdir(REAL):
-        return jobs
     specimens = {
         "gibbons_1045N_1.csv": (7.13, 25.4, 32.3), "gibbons_1045N_2.csv": (7.08, 25.4, 30.2),
         "gibbons_1045N_3.csv": (7.23, 25.4, 30.1)}

@@ -194,10 +194,7 @@ struct Recorded_curve {
   float published_peak_stress = 0;
 };
 
-std::filesystem::path Shared_data_folder() {
-  if (const char* from_environment = std::getenv("TMET_SHARED_DATA_DIR")) return from_environment;
-  return TMET_SHARED_DATA_DIR;
-}
+std::filesystem::path Recorded_folder() { return TMET_RECORDED_DIR; }
 
 bool Read_bezborodow_curve(const std::filesystem::path& file, Recorded_curve& recorded) {
   std::ifstream in(file);
@@ -220,7 +217,7 @@ bool Read_bezborodow_curve(const std::filesystem::path& file, Recorded_curve& re
 
 TEST_F(Calculation_full_path_test, RecordedSteelSheetCurveGivesItsTensileStrength) {
   Recorded_curve recorded;
-  std::filesystem::path file = Shared_data_folder() / "real-curves" / "bezborodow_St1594.csv";
+  std::filesystem::path file = Recorded_folder() / "bezborodow_St1594.csv";
   ASSERT_TRUE(Read_bezborodow_curve(file, recorded)) << "no recorded curve at " << file;
   Select(u"拉伸试验");
   State().Xy_ch(0, 0) = 1;  // extension

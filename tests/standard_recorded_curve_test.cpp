@@ -1,5 +1,5 @@
 // The standard evaluation on the recorded tensile tests of
-// ../shared/data/real-curves, at their recorded specimen sizes: every curve
+// tests/data/recorded, at their recorded specimen sizes: every curve
 // gives E with its quality figures, Rp0.2, Rm, Ag, Agt (and A where Lu is
 // known); the 1045 curves with an upper yield point give ReH and ReL; the
 // Al 6061-T6 curves reproduce their published tensile strength and proof

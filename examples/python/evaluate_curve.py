@@ -4,7 +4,7 @@
 """
 import pathlib, numpy, tmet
 
-curve = pathlib.Path(__file__).resolve().parents[2] / "../shared/data/real-curves/bezborodow_St1594.csv"
+curve = pathlib.Path(__file__).resolve().parents[2] / "tests/data/recorded/bezborodow_St1594.csv"
 table = numpy.genfromtxt(curve, delimiter=",", skip_header=14)  # Time, Extension mm, Load N, ...
 result = tmet.evaluate(table[:, 2], table[:, 1], method="tensile",
                        specimen={"shape": "矩形", "a": 11.7, "b": 2.9, "gauge": 50},

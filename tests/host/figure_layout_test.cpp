@@ -199,8 +199,8 @@ TEST_F(Figure_layout_test, OffsetLinesMeetTheCurveAtTheMethodsForces) {
 TEST_F(Figure_layout_test, RecordedCurveLabelsAreReadable) {
   // A recorded tensile test: loads in kN and extensions as strain in the
   // file, turned into N and mm over the 25.4 mm gauge.
-  std::ifstream source(std::string(TMET_SHARED_DATA_DIR) + "/real-curves/gibbons_1045N_1.csv");
-  ASSERT_TRUE(source) << "the recorded curves are in ../shared/data/real-curves";
+  std::ifstream source(std::string(TMET_RECORDED_DIR) + "/gibbons_1045N_1.csv");
+  ASSERT_TRUE(source) << "the recorded curves are in tests/data/recorded";
   std::string line, csv = "负荷,变形\n";
   std::getline(source, line);
   while (std::getline(source, line)) {
@@ -227,8 +227,8 @@ TEST_F(Figure_layout_test, RecordedCurveLabelsAreReadable) {
 // curve far from where the method took Fp, and the point is drawn where the
 // method's value lies, not where the construction meets the curve.
 TEST_F(Figure_layout_test, ConstructionPointsStayAtTheMethodsValuesOnABadlyFittedLine) {
-  std::ifstream source(std::string(TMET_SHARED_DATA_DIR) + "/real-curves/bezborodow_St1594.csv");
-  ASSERT_TRUE(source) << "the recorded curves are in ../shared/data/real-curves";
+  std::ifstream source(std::string(TMET_RECORDED_DIR) + "/bezborodow_St1594.csv");
+  ASSERT_TRUE(source) << "the recorded curves are in tests/data/recorded";
   std::string line, csv = "负荷,变形\n";
   for (int k = 0; k < 14 && std::getline(source, line); ++k) {
   }

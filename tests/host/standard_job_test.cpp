@@ -18,7 +18,7 @@ namespace {
 
 // The St1594 record as loads (N) and extensometer extensions (strain × 50 mm).
 std::string St1594_curve_csv() {
-  std::ifstream in(std::string(TMET_SHARED_DATA_DIR) + "/real-curves/bezborodow_St1594.csv");
+  std::ifstream in(std::string(TMET_RECORDED_DIR) + "/bezborodow_St1594.csv");
   EXPECT_TRUE(in.good());
   std::ostringstream csv;
   csv << "负荷,变形\n";

@@ -14,7 +14,7 @@ import tmet
 
 REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 EXAMPLES = REPOSITORY / "examples"
-REAL_CURVES = REPOSITORY.parent / "shared" / "data" / "real-curves"
+REAL_CURVES = REPOSITORY / "tests" / "data" / "recorded"
 TMET_PROGRAM = os.environ.get("TMET_PROGRAM", "tmet")
 
 

@@ -12,7 +12,7 @@
 using namespace tmet;
 
 std::filesystem::path Examples_folder() { return TMET_EXAMPLES_DIR; }
-std::filesystem::path Real_curves_folder() { return std::filesystem::path(TMET_SHARED_DATA_DIR) / "real-curves"; }
+std::filesystem::path Real_curves_folder() { return std::filesystem::path(TMET_RECORDED_DIR); }
 
 namespace {
 

@@ -12,11 +12,7 @@
 
 namespace {
 
-std::filesystem::path Real_curves_folder() {
-  if (const char* from_environment = std::getenv("TMET_SHARED_DATA_DIR"))
-    return std::filesystem::path(from_environment) / "real-curves";
-  return std::filesystem::path(TMET_SHARED_DATA_DIR) / "real-curves";
-}
+std::filesystem::path Real_curves_folder() { return TMET_RECORDED_DIR; }
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;

@@ -1,5 +1,5 @@
 // Curves for the tests of the standard evaluation: the recorded tensile tests
-// of ../shared/data/real-curves converted to N and mm at their recorded
+// of tests/data/recorded converted to N and mm at their recorded
 // specimen sizes, and constructed curves whose modulus, proof strength and
 // yield points are known in closed form.
 #pragma once
