@@ -11,7 +11,6 @@
 
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
-#include "jobs/specimen_check.h"
 
 namespace tmet::jobs {
 
@@ -178,7 +177,6 @@ struct Job_reader {
     if (root.contains("marks")) Marks(root["marks"], job);
     if (root.contains("specimen")) Specimen(root["specimen"], job);
     if (root.contains("standard")) job.standard = Read_standard_block(root["standard"], path);
-    Check_specimen_values(job);
     return job;
   }
 };

@@ -116,6 +116,8 @@ std::string Outcome_json(const Job_outcome& outcome) {
          ", \"message_meanings\": " + Json_message_meanings(outcome.messages) +
          ", \"events\": " + Json_texts(outcome.events) + ", \"dialog\": " + Json_dialog(outcome.dialog) +
          ", \"settings_file\": " + Quoted(outcome.settings_file) +
+         (outcome.information.empty() ? "" : ", \"information\": " + Json_texts(outcome.information)) +
+         (outcome.warnings.empty() ? "" : ", \"warnings\": " + Json_texts(outcome.warnings)) +
          (outcome.standard ? ", \"standard\": " + Standard_json(*outcome.standard) : "") + "}";
 }
 
@@ -144,6 +146,8 @@ std::string Outcome_table(const Job_outcome& outcome) {
     if (!meaning.empty()) table << "  (" << meaning << ")";
     table << '\n';
   }
+  for (const std::string& line : outcome.information) table << Padded("note", width) << line << '\n';
+  for (const std::string& line : outcome.warnings) table << Padded("warning", width) << line << '\n';
   table << Padded("settings", width) << outcome.settings_file << '\n';
   if (outcome.standard) table << Standard_table(*outcome.standard);
   return table.str();
