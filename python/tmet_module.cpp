@@ -24,6 +24,7 @@
 #include "host/output.h"
 #include "host/search_option.h"
 #include <tmet/component_folder.h>
+#include <tmet/version.h>
 
 using namespace tmet;
 using namespace tmet::bindings;
@@ -208,6 +209,7 @@ void Translate(std::exception_ptr failure) {
 
 PYBIND11_MODULE(_tmet, module) {
   module.doc() = "The compiled part of tmet: jobs run through the component as `tmet run` runs them.";
+  module.attr("version") = TMET_VERSION;
   py::register_exception_translator(Translate);
   py::class_<Native_outcome>(module, "Outcome", "What the component answered; json() is the output object")
       .def("json", [](Native_outcome& native) {
