@@ -9,12 +9,14 @@
 
 #include "capi/component_session.h"
 #include "capi/status_meaning.h"
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include <tmet/component_folder.h>
 #include <tmet/tmet.h>
 
 using namespace tmet;
 using namespace tmet::bindings;
+using namespace tmet::jobs;
+using namespace tmet::standard;
 
 struct tmet_component {
   std::thread::id owner = std::this_thread::get_id();
@@ -23,6 +25,7 @@ struct tmet_component {
   explicit tmet_component(const tmet_callbacks* callbacks) : session(callbacks) {}
 };
 
+namespace tmet::bindings {
 namespace {
 
 thread_local std::string last_error;
@@ -96,8 +99,6 @@ void Fill_result(const Component_session& session, size_t index, tmet_result* re
   result->why = detail.why.c_str();
 }
 
-using namespace tmet::standard;
-
 // The standards evaluation of the last evaluation, or a state error.
 template <typename Call>
 tmet_error Guarded_standard(tmet_component* component, Call call) {
@@ -108,7 +109,7 @@ tmet_error Guarded_standard(tmet_component* component, Call call) {
   });
 }
 
-void Fill_quantity(const Quantity& q, tmet_standard_quantity* out) {
+void Fill_quantity(const standard::Quantity& q, tmet_standard_quantity* out) {
   out->symbol = q.symbol.c_str();
   out->unit = q.unit.c_str();
   out->determined = q.value ? 1 : 0;
@@ -119,6 +120,7 @@ void Fill_quantity(const Quantity& q, tmet_standard_quantity* out) {
 }
 
 }  // namespace
+}  // namespace tmet::bindings
 
 extern "C" {
 
