@@ -37,8 +37,10 @@ TMET_API void Set_component_folder(const std::string& folder);
 // The path of a file in the component's folder.
 TMET_API std::string Component_file_path(const std::string& file_name);
 
-// One line telling why the folder is in use ("the folder of the library,
-// writable", ...); a host that sets the folder says itself where it came from.
+// Why the folder is in use, in words ("the folder of the component's
+// library", "per-user folder: the folder of the component's library, DIR, is
+// not writable", "set by the host"); a host that sets the folder may say
+// itself where it came from.
 TMET_API std::string Folder_reason_text(const Folder_choice& choice);
 
 }  // namespace tmet
