@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 #include "platform/library_folder.h"
@@ -124,7 +125,8 @@ std::string Folder_reason_text(const Folder_choice& choice) {
   switch (choice.reason) {
     case Folder_reason::Set_by_host: return "set by the host";
     case Folder_reason::Per_user:
-      return "per-user folder: the folder of the component's library, " + choice.library_folder + ", is not writable";
+      return "per-user folder: the folder of the component's library, " +
+             std::filesystem::path(choice.library_folder).lexically_normal().string() + ", is not writable";
     case Folder_reason::Beside_library: break;
   }
   return "the folder of the component's library";
