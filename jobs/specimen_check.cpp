@@ -152,6 +152,7 @@ std::string Symbol_of(std::string_view name) {
 // What a size with a problem keeps from being calculated, after the result.
 const std::string Area_need = "divides by the cross-section, give shape and a (mm)";
 const std::string Gauge_need = "is a percentage of the gauge length, give gauge (mm)";
+const std::string Modulus_need = "is measured over the gauge length, give gauge (mm)";
 const std::string Fracture_need = "is the elongation after fracture, give l0 and lu (mm)";
 
 // The first size with a problem that the result needs: its slot and the
@@ -160,7 +161,8 @@ std::pair<size_t, const std::string*> Size_with_problem(const Specimen_review& r
   if (Needs_area(name))
     for (size_t slot : {Slot_a, Slot_b})
       if (!review.problems[slot].empty()) return {slot, &Area_need};
-  if (Needs_gauge(name) && !review.problems[Slot_gauge].empty()) return {Slot_gauge, &Gauge_need};
+  if (Needs_gauge(name) && !review.problems[Slot_gauge].empty())
+    return {Slot_gauge, Starts_with(name, "E") ? &Modulus_need : &Gauge_need};
   if (Is_fracture_elongation(name))
     for (size_t slot : {Slot_l0, Slot_lu})
       if (!review.problems[slot].empty()) return {slot, &Fracture_need};
@@ -219,7 +221,8 @@ void Explain_division_by_zero(const Job& job, const Specimen_review& review, con
     if (need != nullptr && need != &Fracture_need) Fail(job, slot, review.problems[slot] + ": " + Symbol_of(name) + " " + *need);
     size_t zero = Zero_size(review, name);
     if (zero != 0 && !Is_fracture_elongation(name))
-      Fail(job, zero, "is 0: " + Symbol_of(name) + " " + (zero == Slot_a ? Area_need : Gauge_need));
+      Fail(job, zero, "is 0: " + Symbol_of(name) + " " +
+                          (zero == Slot_a ? Area_need : Starts_with(name, "E") ? Modulus_need : Gauge_need));
   }
   if (!wanted.empty()) return;
   // Without a settings block the method's stored settings chose the results.

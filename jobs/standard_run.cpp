@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "jobs/specimen_check.h"
+
 namespace tmet::jobs {
 
 namespace {
@@ -62,7 +64,9 @@ Options Options_of(const Job& job, Test_kind kind) {
 
 Specimen Specimen_of(const Job& job, const Job_outcome& outcome) {
   Specimen specimen;
-  specimen.area_mm2 = outcome.area;
+  // The method's area, unless the sizes it comes from are missing or wrong.
+  Specimen_review review = Review_specimen(job);
+  specimen.area_mm2 = Size_reason(job, review, "σb").empty() ? outcome.area : 0;
   auto gauge = Positive(job.specimen[3]);
   specimen.L0_mm = Positive(job.specimen[5]);
   specimen.Lu_mm = Positive(job.specimen[6]);
