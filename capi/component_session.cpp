@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "capi/binding_job.h"
+#include "jobs/memory_job.h"
 #include <tmet/evaluation_report.h>
 #include "jobs/apply_settings.h"
 #include "jobs/host_error.h"

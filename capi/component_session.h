@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "capi/result_details.h"
+#include "jobs/result_details.h"
 #include "jobs/job.h"
 #include "jobs/job_outcome.h"
 #include "jobs/test_session.h"
@@ -33,7 +33,7 @@ class Component_session : jobs::Session_events {
 
   bool Has_outcome() const { return has_outcome_; }
   const jobs::Job_outcome& Outcome() const { return outcome_; }
-  const std::vector<Result_detail>& Details() const { return details_; }
+  const std::vector<jobs::Result_detail>& Details() const { return details_; }
   // The output object of the last evaluation, made when first asked for.
   const std::string& Outcome_json_text();
   // The "standard" object of the output, "" when the method has none.
@@ -52,7 +52,7 @@ class Component_session : jobs::Session_events {
   std::optional<jobs::Job_settings> settings_;  // the block applied since the method was selected
   std::optional<jobs::Standard_job> standard_;
   jobs::Job_outcome outcome_;     // the last evaluation's answer
-  std::vector<Result_detail> details_;
+  std::vector<jobs::Result_detail> details_;
   std::optional<std::string> outcome_json_;
   std::optional<std::string> standard_json_;
   bool has_outcome_ = false;

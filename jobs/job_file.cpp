@@ -254,6 +254,8 @@ Job Parse_job_text(const std::string& text, const std::string& path) {
   return reader.Read(root);
 }
 
+Job Read_job_value(const json& root, const std::string& path) { return Job_reader{path}.Read(root); }
+
 Job Read_job_file(const std::string& path) {
   return Parse_job_text(Read_input_file(path, "job file", Most_job_file_bytes), path);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <tmet/status_meanings.h>
+#include "jobs/result_details.h"
 #include "jobs/standard_output.h"
 
 namespace tmet::jobs {
@@ -33,9 +34,9 @@ std::string Json_list(const Item& items, Write write) {
 
 std::string Json_results(const Job_outcome& outcome) {
   return Json_list(outcome.results, [](const Named_result& result) {
-    if (!result.Computed())
-      return "{\"name\": " + Quoted(result.name) + ", \"value\": null, \"why\": " + Quoted(result.why) + "}";
-    return "{\"name\": " + Quoted(result.name) + ", \"value\": " + Json_float(result.value) + "}";
+    std::string named = "{\"name\": " + Quoted(result.name) + ", \"key\": " + Quoted(Result_key(result.name));
+    if (!result.Computed()) return named + ", \"value\": null, \"why\": " + Quoted(result.why) + "}";
+    return named + ", \"value\": " + Json_float(result.value) + "}";
   });
 }
 

@@ -105,7 +105,7 @@ std::string Modulus_line(const Standard_report& report) {
 
 }  // namespace
 
-std::string Standard_json(const Standard_report& report) {
+nlohmann::ordered_json Standard_object(const Standard_report& report) {
   const Standard_result& r = report.result;
   json out = {{"kind", r.kind == Test_kind::Compression ? "compression" : "tension"},
               {"channels", {{"load", report.load_channel}, {"deformation", report.deformation_channel}}},
@@ -120,7 +120,11 @@ std::string Standard_json(const Standard_report& report) {
               {"constructions", Constructions_json(report)},
               {"warnings", All_warnings(report)}};
   if (r.curve_refusal.code != Refusal_code::None) out["refused"] = Refusal_json(r.curve_refusal);
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out;
+}
+
+std::string Standard_json(const Standard_report& report) {
+  return Standard_object(report).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Standard_table(const Standard_report& report) {

@@ -18,6 +18,8 @@ namespace {
 
 Host_curve Curve_matrix_of(const Job& job, const Curve_table& curve) {
   size_t rows = curve.Row_count();
+  // As the curve reader refuses a file without rows: nothing to evaluate.
+  if (rows == 0) throw Host_error(job.curve_path.empty() ? job.path : job.curve_path, "no samples: the curve has no rows");
   if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 11))
     throw Host_error(job.curve_path.empty() ? job.path : job.curve_path, "too many rows for the component");
   // Column by column into the matrix's rows, through plain pointers.
