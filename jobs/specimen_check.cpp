@@ -151,6 +151,7 @@ std::string Symbol_of(std::string_view name) {
 
 // What a size with a problem keeps from being calculated, after the result.
 const std::string Area_need = "divides by the cross-section, give shape and a (mm)";
+const std::string Width_need = "divides by the cross-section, give a and b (mm)";
 const std::string Gauge_need = "is a percentage of the gauge length, give gauge (mm)";
 const std::string Modulus_need = "is measured over the gauge length, give gauge (mm)";
 const std::string Fracture_need = "is the elongation after fracture, give l0 and lu (mm)";
@@ -160,7 +161,7 @@ const std::string Fracture_need = "is the elongation after fracture, give l0 and
 std::pair<size_t, const std::string*> Size_with_problem(const Specimen_review& review, std::string_view name) {
   if (Needs_area(name))
     for (size_t slot : {Slot_a, Slot_b})
-      if (!review.problems[slot].empty()) return {slot, &Area_need};
+      if (!review.problems[slot].empty()) return {slot, slot == Slot_a ? &Area_need : &Width_need};
   if (Needs_gauge(name) && !review.problems[Slot_gauge].empty())
     return {Slot_gauge, Starts_with(name, "E") ? &Modulus_need : &Gauge_need};
   if (Is_fracture_elongation(name))
@@ -184,13 +185,9 @@ size_t Zero_size(const Specimen_review& review, std::string_view name) {
 Specimen_review Review_specimen(const Job& job) {
   Specimen_review review;
   review.values = job.specimen;
-  if (!Uses_sizes(job)) {
-    if (const std::string* text = std::get_if<std::string>(&review.values[Slot_shape]))
-      for (const Shape_name& shape : Shapes)
-        if (*text == shape.english) review.values[Slot_shape] = std::string(shape.chinese);
-    return review;
-  }
   Review_shape(review);
+  // Only the methods that calculate say how they take the shape.
+  if (!Uses_sizes(job)) review.information.clear();
   for (size_t slot : {Slot_a, Slot_gauge, Slot_l0, Slot_lu}) Review_size(review, slot, false);
   Review_size(review, Slot_b, true);
   if (review.problems[Slot_b] == "is missing") review.problems[Slot_b].clear();  // a round bar has none

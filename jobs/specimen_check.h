@@ -30,8 +30,10 @@ struct Specimen_review {
   std::vector<std::string> information;
 };
 
-// Reviews the specimen of a job for its method (only the tensile and the
-// compression method use sizes).
+// Reviews the specimen of a job: every size, whatever the method (a value
+// the component could not take is left empty for all of them); the
+// information about the shape for the methods that calculate (the tensile
+// and the compression method), which alone use the sizes.
 Specimen_review Review_specimen(const Job& job);
 
 // Why a result of the method is not one of this specimen: a size it needs

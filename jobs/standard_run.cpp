@@ -62,14 +62,17 @@ Options Options_of(const Job& job, Test_kind kind) {
   return options;
 }
 
+// The specimen as the method's results take it: a size with a problem is
+// none (jobs/specimen_check.h), and the method's area only when the sizes it
+// comes from are usable.
 Specimen Specimen_of(const Job& job, const Job_outcome& outcome) {
   Specimen specimen;
-  // The method's area, unless the sizes it comes from are missing or wrong.
   Specimen_review review = Review_specimen(job);
+  auto usable = [&](size_t slot) { return review.problems[slot].empty() ? Positive(review.values[slot]) : std::nullopt; };
   specimen.area_mm2 = Size_reason(job, review, "σb").empty() ? outcome.area : 0;
-  auto gauge = Positive(job.specimen[3]);
-  specimen.L0_mm = Positive(job.specimen[5]);
-  specimen.Lu_mm = Positive(job.specimen[6]);
+  auto gauge = usable(3);
+  specimen.L0_mm = usable(5);
+  specimen.Lu_mm = usable(6);
   specimen.gauge_length_mm = gauge ? *gauge : specimen.L0_mm.value_or(0);
   return specimen;
 }
