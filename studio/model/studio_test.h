@@ -15,7 +15,6 @@
 #include "jobs/job_file.h"
 #include "jobs/run_job.h"
 #include <tmet/text.h>
-#include <tmet/variant.h>
 
 namespace tmet::studio {
 
@@ -73,9 +72,6 @@ Studio_test Open_test_file(const std::string& path);
 // The job the test would be as a job file for the tmet program, curve_path
 // naming its curve file.
 jobs::Job Job_of(const Studio_test& test, const std::string& curve_path);
-
-// Val1(0..8) of Set_Data from the specimen values.
-std::vector<tmet::Variant> Specimen_values(const Specimen& specimen);
 
 }  // namespace tmet::studio
 
