@@ -119,6 +119,7 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_arguments& set_d
   session.Select_method(job.method, outcome.channel_names);
   Job checked = job;
   Check_before_saving(session, checked, checks);
+  outcome.job_read = checked;  // the specimen as the component takes it
   session.Apply_settings(checked);
   session.Evaluate(checked, set_data, outcome);
 }
