@@ -109,6 +109,8 @@ void Component_session::Evaluate(Studio_test& test) {
   result.points = outcome.points;
   result.line = outcome.line;
   result.messages = outcome.messages;
+  result.information = outcome.information;
+  result.warnings = outcome.warnings;
   test.result = result;
 }
 

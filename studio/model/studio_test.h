@@ -47,6 +47,8 @@ struct Test_result {
   std::array<jobs::Mark_point, 5> points{};  // the points the method found or kept
   jobs::Line_report line;
   std::vector<std::string> messages;   // the component's message boxes, in order
+  std::vector<std::string> information;  // about the specimen (the area form)
+  std::vector<std::string> warnings;     // about results (one calculated from a size given as 0)
   std::string error;                   // a failure a component method returned
 };
 
