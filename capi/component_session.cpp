@@ -3,8 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "jobs/memory_job.h"
-#include <tmet/evaluation_report.h>
-#include "jobs/apply_settings.h"
 #include "jobs/host_error.h"
 #include "jobs/output.h"
 #include "jobs/standard_output.h"
@@ -55,7 +53,7 @@ void Component_session::Apply_settings_json(const std::string& settings_json) {
     throw Host_error("settings", std::string("bad JSON: ") + error.what());
   }
   nlohmann::json fields = {{"method", session_.Method()}, {"settings", block}};
-  Job job = Job_of_fields(fields.dump(), "settings");
+  Job job = Job_of_fields(fields, "settings");
   Clear_recorded_message_boxes();
   session_.Apply_settings(job);
   settings_ = job.settings;
@@ -73,7 +71,7 @@ void Component_session::Set_standard_json(const std::string& standard_json) {
     throw Host_error("standard", std::string("bad JSON: ") + error.what());
   }
   nlohmann::json fields = {{"method", session_.Method()}, {"standard", block}};
-  standard_ = Job_of_fields(fields.dump(), "standard").standard;
+  standard_ = Job_of_fields(fields, "standard").standard;
 }
 
 void Component_session::Evaluate(const double* load, const double* deformation, size_t rows,
