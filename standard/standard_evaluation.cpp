@@ -676,6 +676,10 @@ const char* Refusal_code_name(Refusal_code code) {
     case Refusal_code::No_final_length: return "no_final_length";
     case Refusal_code::Bad_final_length: return "bad_final_length";
     case Refusal_code::No_maximum: return "no_maximum";
+    case Refusal_code::Range_not_uniform: return "range_not_uniform";
+    case Refusal_code::No_final_section: return "no_final_section";
+    case Refusal_code::Bad_final_section: return "bad_final_section";
+    case Refusal_code::No_time: return "no_time";
   }
   return "unknown";
 }

@@ -1,0 +1,198 @@
+// The uncertainty budgets: the relative terms of each quantity, combined.
+#include <tmet/standard_uncertainty.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "standard/text_format.h"
+
+namespace tmet::standard {
+
+namespace {
+
+const double Root3 = std::sqrt(3.0);
+
+double Root_sum_squares(const std::vector<Uncertainty_term>& terms) {
+  double sum = 0;
+  for (const Uncertainty_term& t : terms) sum += t.relative * t.relative;
+  return std::sqrt(sum);
+}
+
+// The relative terms shared by every quantity of a curve.
+struct Shared_terms {
+  double force = 0;        // the force class
+  double section = 0;      // So from its sizes
+  double gauge = 0;        // the extensometer's gauge length
+  double noise_N = 0;      // scatter of the force from row to row
+  double regression = 0;   // Sm/m of the fitted modulus, 0 when fixed
+  double extensometer_class = 1;
+};
+
+double Section_term(const Specimen& sp, const Section_sizes& sizes, double u_size) {
+  switch (sizes.shape) {
+    case Section_sizes::Shape::Round: return 2 * u_size / sizes.a_mm;
+    case Section_sizes::Shape::Rectangle: return std::hypot(u_size / sizes.a_mm, u_size / sizes.b_mm);
+    case Section_sizes::Shape::Other: break;
+  }
+  return 2 * u_size / std::sqrt(4 * sp.area_mm2 / std::numbers::pi);
+}
+
+// The relative uncertainty of an extension read by the extensometer.
+double Extension_term(const Shared_terms& s, double extension_mm) {
+  if (!(extension_mm > 0)) return s.gauge;
+  double bias = Extensometer_bias_limit_mm(s.extensometer_class, extension_mm) / extension_mm / Root3;
+  return std::hypot(bias, s.gauge);
+}
+
+Expanded_uncertainty Entry(const Quantity& q, double U_of_value, std::vector<Uncertainty_term> terms) {
+  return {q.symbol, q.unit, *q.value, U_of_value, std::move(terms)};
+}
+
+// The slope dR/de of the curve at a row, from its neighbours, MPa.
+double Curve_slope(std::span<const double> F, std::span<const double> x, const Specimen& sp,
+                   const Standard_result& r, int32_t row) {
+  int32_t before = std::max(row - 1, 0), after = std::min(row + 2, r.end_row);
+  double dx = (x[after] - x[before]) * r.extension_sign;
+  if (!(dx > 0)) return 0;
+  return (F[after] - F[before]) * r.force_sign / dx * sp.gauge_length_mm / sp.area_mm2;
+}
+
+struct Budget_maker {
+  std::span<const double> F, x;
+  const Specimen& sp;
+  const Standard_result& r;
+  Shared_terms s;
+  double k;
+
+  std::vector<Uncertainty_term> Stress_terms(double force_N) const {
+    std::vector<Uncertainty_term> terms = {{"force", s.force}, {"section", s.section}};
+    if (force_N > 0) terms.push_back({"scatter", s.noise_N / force_N});
+    return terms;
+  }
+
+  Expanded_uncertainty Modulus() const {
+    std::vector<Uncertainty_term> terms = {{"force", s.force}, {"section", s.section}, {"gauge length", s.gauge}};
+    double rise = (r.modulus.band_force_high_N - r.modulus.band_force_low_N) / r.modulus.slope_N_per_mm;
+    terms.push_back({"extensometer", Extensometer_bias_limit_mm(s.extensometer_class, rise) / rise / Root3});
+    if (!r.modulus.fixed) terms.push_back({"regression", r.modulus.Sm_m});
+    double E = r.modulus.E_MPa / 1000;
+    return {"E", "GPa", E, k * E * Root_sum_squares(terms), terms};
+  }
+
+  // A strength read where a line meets the curve: the stress terms and the
+  // strain at the point through the curve's slope there (for Rp also the
+  // modulus through the offset line).
+  Expanded_uncertainty Strength(const Quantity& q, const Construction* k_point, double w_E) const {
+    double R = *q.value;
+    std::vector<Uncertainty_term> terms = Stress_terms(R * sp.area_mm2);
+    if (k_point) {
+      double slope = Curve_slope(F, x, sp, r, k_point->row);
+      double extension = k_point->point_x_mm - r.modulus.foot_mm;
+      double u_e = extension / sp.gauge_length_mm * Extension_term(s, extension);
+      double sensitivity = slope;
+      if (!k_point->vertical && slope < r.modulus.E_MPa) sensitivity = slope * r.modulus.E_MPa / (r.modulus.E_MPa - slope);
+      double u_modulus = k_point->vertical ? 0 : R / r.modulus.E_MPa * w_E;
+      terms.push_back({"extensometer", std::abs(sensitivity) * u_e / R});
+      if (u_modulus > 0) terms.push_back({"modulus", std::abs(sensitivity) * u_modulus / R});
+    }
+    return Entry(q, k * R * Root_sum_squares(terms), terms);
+  }
+
+  // An elongation read by the extensometer, in percent of Le.
+  Expanded_uncertainty Elongation(const Quantity& q, double w_Rm, double w_E) const {
+    double total = *q.value;
+    if (q.symbol == "Ag") total += r.Fm_N / r.modulus.slope_N_per_mm / sp.gauge_length_mm * 100;
+    double w = Extension_term(s, total / 100 * sp.gauge_length_mm);
+    std::vector<Uncertainty_term> terms = {{"extensometer", w}};
+    double u = total * w;
+    if (q.symbol == "Ag") {
+      double elastic = total - *q.value;
+      double u_elastic = elastic * std::hypot(w_Rm, w_E);
+      terms.push_back({"elastic part", *q.value > 0 ? u_elastic / *q.value : 0});
+      u = std::hypot(u, u_elastic);
+    }
+    return Entry(q, k * u, terms);
+  }
+};
+
+std::string Class_text(double value) { return Number_text(value); }
+
+}  // namespace
+
+double Extensometer_bias_limit_mm(double extensometer_class, double extension_mm) {
+  double absolute_um = extensometer_class * 3;  // 0.6, 1.5, 3 and 6 µm for classes 0.2 … 2
+  return std::max(extensometer_class / 100 * std::abs(extension_mm), absolute_um / 1000);
+}
+
+Uncertainty_budget Expanded_uncertainties(std::span<const double> F, std::span<const double> x, const Specimen& sp,
+                                          const Section_sizes& sizes, const Uncertainty_inputs& in,
+                                          const Standard_result& r, const Further_quantities& further) {
+  Uncertainty_budget b;
+  auto take = [&b](const std::optional<double>& given, double& used, const std::string& what) {
+    if (given) used = *given;
+    else b.assumed.push_back(what + " " + Class_text(used) + " assumed");
+  };
+  take(in.force_class, b.force_class, "force-measuring system class (ISO 7500-1)");
+  take(in.extensometer_class, b.extensometer_class, "extensometer class (ISO 9513)");
+  take(in.size_mm, b.size_mm, "limit of error of the cross-section sizes, mm,");
+  take(in.length_mm, b.length_mm, "limit of error of the gauge lengths L0 and Lu, mm,");
+  if (sizes.shape == Section_sizes::Shape::Other)
+    b.assumed.push_back("So taken as a round bar's cross-section for its uncertainty");
+  if (r.curve_refusal.code != Refusal_code::None) return b;
+
+  Shared_terms s;
+  s.force = b.force_class / 100 / Root3;
+  s.section = Section_term(sp, sizes, b.size_mm / Root3);
+  s.gauge = b.extensometer_class / 100 / Root3;
+  s.extensometer_class = b.extensometer_class;
+  s.noise_N = r.modulus.noise_N;
+  Budget_maker make{F, x, sp, r, s, b.k};
+
+  double w_E = 0;
+  if (r.modulus.determined) {
+    b.quantities.push_back(make.Modulus());
+    w_E = b.quantities.back().U / b.k / b.quantities.back().value;
+  }
+  const Quantity* Rm = Find_quantity(r, "Rm");
+  double w_Rm = Rm && Rm->value ? Root_sum_squares(make.Stress_terms(r.Fm_N)) : 0;
+  for (const Quantity& q : r.results) {
+    if (!q.value) continue;
+    const Construction* point = nullptr;
+    for (const Construction& k : r.constructions)
+      if (k.symbol == q.symbol) point = &k;
+    if (q.unit == "MPa") b.quantities.push_back(make.Strength(q, point, w_E));
+    else if (q.symbol == "A") {
+      double L0 = sp.L0_mm.value_or(sp.gauge_length_mm), Lu = *sp.Lu_mm, u = b.length_mm / Root3;
+      double U = b.k * 100 / L0 * std::hypot(u, Lu / L0 * u);
+      b.quantities.push_back(Entry(q, U, {{"lengths", U / b.k / std::max(q.value.value(), 1e-300)}}));
+    } else if (r.modulus.determined || q.symbol != "Ag")
+      b.quantities.push_back(make.Elongation(q, w_Rm, w_E));
+  }
+  if (further.Z && further.Z->value && further.final_section) {
+    Section_sizes final_sizes;
+    const Final_section& f = *further.final_section;
+    if (f.du_mm && !f.Su_mm2) final_sizes = {Section_sizes::Shape::Round, *f.du_mm, 0};
+    else if (f.au_mm && f.bu_mm && !f.Su_mm2) final_sizes = {Section_sizes::Shape::Rectangle, *f.au_mm, *f.bu_mm};
+    Specimen broken = sp;
+    broken.area_mm2 = *Final_area(f);
+    double w_Su = Section_term(broken, final_sizes, b.size_mm / Root3);
+    double ratio = broken.area_mm2 / sp.area_mm2;
+    std::vector<Uncertainty_term> terms = {{"final section", w_Su}, {"section", s.section}};
+    b.quantities.push_back(Entry(*further.Z, b.k * 100 * ratio * Root_sum_squares(terms), terms));
+  }
+  if (further.n && further.n->n.value)
+    b.quantities.push_back(Entry(further.n->n, b.k * further.n->n_sd,
+                                 {{"regression", further.n->n_sd / std::abs(*further.n->n.value)}}));
+  if (further.energy)
+    for (const Quantity* q : {&further.energy->to_Fm, &further.energy->to_fracture, &further.energy->to_Fm_per_volume,
+                              &further.energy->to_fracture_per_volume}) {
+      if (!q->value) continue;
+      double extension = x[q->row] * r.extension_sign;
+      std::vector<Uncertainty_term> terms = {{"force", s.force}, {"extensometer", Extension_term(s, extension)}};
+      if (q->unit != "J") terms.push_back({"section", s.section});
+      b.quantities.push_back(Entry(*q, b.k * *q->value * Root_sum_squares(terms), terms));
+    }
+  return b;
+}
+
+}  // namespace tmet::standard
