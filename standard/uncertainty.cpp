@@ -115,8 +115,6 @@ struct Budget_maker {
   }
 };
 
-std::string Class_text(double value) { return Number_text(value); }
-
 }  // namespace
 
 double Extensometer_bias_limit_mm(double extensometer_class, double extension_mm) {
@@ -128,16 +126,16 @@ Uncertainty_budget Expanded_uncertainties(std::span<const double> F, std::span<c
                                           const Section_sizes& sizes, const Uncertainty_inputs& in,
                                           const Standard_result& r, const Further_quantities& further) {
   Uncertainty_budget b;
-  auto take = [&b](const std::optional<double>& given, double& used, const std::string& what) {
+  auto take = [&b](const std::optional<double>& given, double& used, const std::string& lead, const std::string& tail) {
     if (given) used = *given;
-    else b.assumed.push_back(what + " " + Class_text(used) + " assumed");
+    else b.assumed.push_back(lead + Number_text(used) + tail + " assumed");
   };
-  take(in.force_class, b.force_class, "force-measuring system class (ISO 7500-1)");
-  take(in.extensometer_class, b.extensometer_class, "extensometer class (ISO 9513)");
-  take(in.size_mm, b.size_mm, "limit of error of the cross-section sizes, mm,");
-  take(in.length_mm, b.length_mm, "limit of error of the gauge lengths L0 and Lu, mm,");
+  take(in.force_class, b.force_class, "a force-measuring system of class ", " (ISO 7500-1)");
+  take(in.extensometer_class, b.extensometer_class, "an extensometer of class ", " (ISO 9513)");
+  take(in.size_mm, b.size_mm, "the cross-section's sizes measured within ±", " mm");
+  take(in.length_mm, b.length_mm, "L0 and Lu measured within ±", " mm");
   if (sizes.shape == Section_sizes::Shape::Other)
-    b.assumed.push_back("So taken as a round bar's cross-section for its uncertainty");
+    b.assumed.push_back("So measured as a round bar's diameter");
   if (r.curve_refusal.code != Refusal_code::None) return b;
 
   Shared_terms s;
