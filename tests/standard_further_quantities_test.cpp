@@ -70,6 +70,8 @@ struct Range_refusal {
   const char* words;  // in the sentence
 };
 
+void PrintTo(const Range_refusal& c, std::ostream* os) { *os << c.name; }
+
 class Standard_hardening_refusal_test : public testing::TestWithParam<Range_refusal> {};
 
 TEST_P(Standard_hardening_refusal_test, RangeOutsideTheUniformElongationIsRefused) {
@@ -103,6 +105,8 @@ struct Section_case {
   Refusal_code code;
 };
 
+void PrintTo(const Section_case& c, std::ostream* os) { *os << c.name; }
+
 class Standard_reduction_of_area_test : public testing::TestWithParam<Section_case> {};
 
 TEST_P(Standard_reduction_of_area_test, ZFromTheFinalSection) {
@@ -110,7 +114,7 @@ TEST_P(Standard_reduction_of_area_test, ZFromTheFinalSection) {
   Quantity Z = Reduction_of_area(std::numbers::pi * 25, sc.section);  // d0 = 10 mm
   EXPECT_EQ(Z.why.code, sc.code) << Z.why.sentence;
   ASSERT_EQ(Z.value.has_value(), sc.Z.has_value());
-  if (sc.Z) EXPECT_NEAR(*Z.value, *sc.Z, 1e-9);
+  if (sc.Z) EXPECT_NEAR(*Z.value, *sc.Z, 1e-7);
 }
 
 // du = 6.2 mm on d0 = 10 mm: Z = 1 − 0.3844; Su = 30 mm²: 1 − 30/78.5398;
@@ -118,8 +122,8 @@ TEST_P(Standard_reduction_of_area_test, ZFromTheFinalSection) {
 INSTANTIATE_TEST_SUITE_P(
     Sections, Standard_reduction_of_area_test,
     testing::Values(Section_case{"FinalDiameter", {.du_mm = 6.2}, 61.56, Refusal_code::None},
-                    Section_case{"FinalArea", {.Su_mm2 = 30}, 61.802816, Refusal_code::None},
-                    Section_case{"FinalThicknessAndWidth", {.au_mm = 4, .bu_mm = 5}, 74.535211, Refusal_code::None},
+                    Section_case{"FinalArea", {.Su_mm2 = 30}, 61.8028137, Refusal_code::None},
+                    Section_case{"FinalThicknessAndWidth", {.au_mm = 4, .bu_mm = 5}, 74.5352091, Refusal_code::None},
                     Section_case{"NothingGiven", {}, std::nullopt, Refusal_code::No_final_section},
                     Section_case{"WidthAlone", {.bu_mm = 5}, std::nullopt, Refusal_code::No_final_section},
                     Section_case{"LargerThanSo", {.Su_mm2 = 90}, std::nullopt, Refusal_code::Bad_final_section}),
