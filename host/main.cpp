@@ -5,6 +5,7 @@
 //   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf] [--lang zh|en]
 //            [--search fast|reference]
 //   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]
+//   tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]
 //   tmet info
 //   tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]
 //
@@ -24,6 +25,7 @@
 
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
+#include "jobs/validation.h"
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
 #endif
@@ -47,6 +49,7 @@ const char* const Usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
     "                [--search fast|reference]\n"
     "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
+    "       tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]\n"
     "       tmet info\n"
     "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n"
     "errors: one line \"tmet: WHAT: problem\" on standard error, exit status 2\n"
@@ -146,6 +149,72 @@ int Run_command(const std::vector<std::string>& args) {
   return Run_job_files(paths, options);
 }
 
+// The reference cases that come with tmet: installed beside the program's
+// data, else in the source tree it was built from.
+std::string Builtin_references() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::filesystem::path installed = program.parent_path() / TMET_BIN_TO_DATA / "tmet" / "validation";
+    if (std::filesystem::is_regular_file(installed / "references.json", error)) return installed.string();
+  }
+  return TMET_VALIDATION_DIR;
+}
+
+void Write_validation_report(const std::string& path, const Validation_run& run) {
+#if defined(TMET_HOST_HAS_FIGURES)
+  std::string module_path = Library_path(std::string("tmet/") + TMET_FIGURES_MODULE_NAME, TMET_FIGURES_MODULE);
+  void* module = ::dlopen(module_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw Host_error("--report", std::string("cannot load the figure library: ") + ::dlerror());
+  using Write_entry = void (*)(const std::string*, const Validation_run*);
+  auto write = reinterpret_cast<Write_entry>(::dlsym(module, "Tmet_write_validation_pdf"));
+  if (!write) throw Host_error("--report", "the figure library lacks its entry points");
+  write(&path, &run);
+#else
+  (void)path;
+  (void)run;
+  throw Host_error("--report", "a PDF report needs Qt 6 Gui and Svg, which this build of tmet lacks");
+#endif
+}
+
+// The validation runs its jobs on a settings file of its own in a new
+// folder, so that the user's settings are neither read nor changed.
+struct Scratch_folder {
+  std::string path;
+  Scratch_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tmet-validate-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw Host_error("validate", "cannot make a temporary folder");
+    path = pattern;
+  }
+  ~Scratch_folder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+};
+
+int Validate_command(const std::vector<std::string>& args) {
+  std::vector<std::string> folders;
+  std::string report;
+  bool builtin = true;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--without-builtin") builtin = false;
+    else if (Option_value(args, i, "--report", value)) report = value;
+    else if (args[i].size() > 1 && args[i][0] == '-') throw Host_error(args[i], "unknown option");
+    else folders.push_back(args[i]);
+  }
+  if (builtin) folders.insert(folders.begin(), Builtin_references());
+  if (folders.empty()) throw Host_error("validate", "no reference folder given");
+  if (!report.empty() && std::filesystem::path(report).extension() != ".pdf")
+    throw Host_error("--report", "must name a .pdf file");
+  Scratch_folder scratch;
+  Set_component_folder(scratch.path);
+  Validation_run run = Validate_folders(folders);
+  std::cout << Validation_table(run) << std::flush;
+  if (!report.empty()) Write_validation_report(report, run);
+  return run.Passed() ? 0 : 1;
+}
+
 int Info_command(const std::vector<std::string>& args) {
   if (args.size() > 1) throw Host_error(args[1], "info takes no arguments");
   std::cout << "component folder  " << Component_folder() << '\n'
@@ -188,9 +257,10 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
   if (command == "run") return Run_command(args);
+  if (command == "validate") return Validate_command(args);
   if (command == "info") return Info_command(args);
   if (command == "dialog") return Dialog_command(args);
-  throw Host_error(command, "unknown command (run, info or dialog)");
+  throw Host_error(command, "unknown command (run, validate, info or dialog)");
 }
 
 }  // namespace

@@ -409,5 +409,54 @@ std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+std::string Validation_pdf(const Validation_run& run) {
+  Ensure_gui_application();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setResolution(72);
+  pdf.setTitle("Validation of the standard evaluation");
+  pdf.setCreator("tmet");
+  QPainter painter(&pdf);
+  Page_writer page{painter, Figure_language::English};
+  page.new_page = [&pdf] { pdf.newPage(); };
+  page.Heading("tmet: validation of the standard evaluation on reference cases");
+  const std::vector<double> label_at = {0, 90};
+  page.Row({"version", run.version}, label_at);
+  page.Row({"build", run.build}, label_at);
+  page.Row({"date", run.date}, label_at);
+  for (const std::string& folder : run.folders) page.Row({"references", folder}, label_at);
+  page.Rule();
+  const std::vector<double> at = {0, 130, 205, 270, 335, 390, 450};
+  page.Row({"case", "quantity", "reference", "result", "deviation", "tolerance", "verdict"}, at, true);
+  size_t failed = 0;
+  for (const Reference_case& c : run.cases) {
+    if (!c.error.empty()) {
+      ++failed;
+      page.Row({c.name, "", "", "", "", "", "FAIL"}, at);
+      page.Wrapped(c.error, 8.5);
+      continue;
+    }
+    for (const Reference_check& check : c.checks) {
+      if (!check.Passed()) ++failed;
+      std::string tolerance = check.relative ? "±" + Significant(check.tolerance * 100, 3) + " %"
+                                             : "±" + Significant(check.tolerance, 3);
+      page.Row({c.name, check.quantity, Significant(check.reference, 8),
+                check.result ? Significant(*check.result, 8) : "—",
+                check.result ? Significant(check.Deviation(), 3) : "—", tolerance, check.Passed() ? "pass" : "FAIL"},
+               at);
+    }
+  }
+  page.Rule();
+  page.Row({"verdict", std::string(run.Passed() ? "PASS" : "FAIL") + ": " + std::to_string(run.cases.size()) +
+                           " cases, " + std::to_string(failed) + " failed"},
+           label_at, true);
+  painter.end();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 }  // namespace tmet::job_figures
 
