@@ -3,7 +3,7 @@
 // what the component answered.
 //
 //   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf] [--lang zh|en]
-//            [--search fast|reference]
+//            [--search fast|reference] [--true-curve OUT.csv]
 //   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]
 //   tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]
 //   tmet info
@@ -23,8 +23,10 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/atomic_file.h"
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
+#include "jobs/standard_further_output.h"
 #include "jobs/validation.h"
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
@@ -47,7 +49,7 @@ namespace {
 
 const char* const Usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
-    "                [--search fast|reference]\n"
+    "                [--search fast|reference] [--true-curve OUT.csv]\n"
     "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
     "       tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]\n"
     "       tmet info\n"
@@ -123,9 +125,25 @@ void Add_file_writer(const File_options& files, Run_options& options) {
 #endif
 }
 
+// Writes the true curve of a tensile job's standard evaluation as CSV after
+// the job ran, besides the other files.
+void Add_true_curve_writer(const std::string& path, Run_options& options) {
+  if (path.empty()) return;
+  auto others = options.write_files;
+  options.write_files = [path, others](const std::vector<Job_outcome>& outcomes) {
+    if (others) others(outcomes);
+    if (outcomes.empty()) return;
+    const Job_outcome& outcome = outcomes.front();
+    if (!outcome.standard || !outcome.standard->further)
+      throw Host_error("--true-curve", "the true curve is made for tensile jobs only");
+    Write_file_atomically(path, True_curve_csv(*outcome.standard->further), "true curve");
+  };
+}
+
 int Run_command(const std::vector<std::string>& args) {
   Run_options options;
   File_options files;
+  std::string true_curve;
   std::vector<std::string> paths;
   for (size_t i = 1; i < args.size(); ++i) {
     std::string value;
@@ -137,6 +155,7 @@ int Run_command(const std::vector<std::string>& args) {
       files.language = value;
     }
     else if (Option_value(args, i, "--jobs", value)) options.jobs = Job_count(value);
+    else if (Option_value(args, i, "--true-curve", value)) true_curve = value;
     else if (Option_value(args, i, "--search", value)) {
       if (!Parse_search_choice(value, options.search))
         throw Host_error("--search", "must be fast or reference, not \"" + value + "\"");
@@ -145,7 +164,9 @@ int Run_command(const std::vector<std::string>& args) {
   }
   if (paths.empty()) throw Host_error("run", "no job file given");
   if (!files.plot.empty() && paths.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
+  if (!true_curve.empty() && paths.size() > 1) throw Host_error("--true-curve", "writes one job's curve, not a batch's");
   Add_file_writer(files, options);
+  Add_true_curve_writer(true_curve, options);
   return Run_job_files(paths, options);
 }
 
