@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <tmet/version.h>
 
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
