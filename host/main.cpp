@@ -199,7 +199,8 @@ std::string Builtin_references() {
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    std::filesystem::path installed = program.parent_path() / TMET_BIN_TO_DATA / "tmet" / "validation";
+    std::filesystem::path installed =
+        (program.parent_path() / TMET_BIN_TO_DATA / "tmet" / "validation").lexically_normal();
     if (std::filesystem::is_regular_file(installed / "references.json", error)) return installed.string();
   }
   return TMET_VALIDATION_DIR;
