@@ -29,6 +29,7 @@
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
 #include "jobs/standard_further_output.h"
+#include "jobs/standard_further_run.h"
 #include "jobs/validation.h"
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
@@ -159,7 +160,7 @@ void Add_true_curve_writer(const std::string& path, Run_options& options) {
     const Job_outcome& outcome = outcomes.front();
     if (!outcome.standard || !outcome.standard->further)
       throw Host_error("--true-curve", "the true curve is made for tensile jobs only");
-    Write_file_atomically(path, True_curve_csv(*outcome.standard->further), "true curve");
+    Write_file_atomically(path, True_curve_csv(True_curve_of(outcome)), "true curve");
   };
 }
 

@@ -21,8 +21,8 @@ struct Standard_further {
   tmet::standard::Quantity Z;
   tmet::standard::Final_section final_section;
   tmet::standard::Energy energy;
-  tmet::standard::True_curve true_curve;
-  bool print_true_curve = false;        // the job asked for it in the JSON output
+  tmet::standard::True_curve true_curve;  // made only when the job asks for it
+  bool print_true_curve = false;          // the job asked for it (JSON output, figure)
   tmet::standard::Test_rates rates;     // No_time without a time channel
   std::string time_channel;             // the column the rates were read from, when one
   tmet::standard::Uncertainty_budget uncertainty;

@@ -134,12 +134,11 @@ std::string Standard_further_table(const Standard_further& f, size_t width) {
   return table.str();
 }
 
-std::string True_curve_csv(const Standard_further& f) {
+std::string True_curve_csv(const True_curve& t) {
   std::ostringstream csv;
   csv << "row,true_strain,true_stress_MPa\n";
-  for (size_t k = 0; k < f.true_curve.rows.size(); ++k)
-    csv << f.true_curve.rows[k] << ',' << Shortest_text(f.true_curve.strain[k], 10) << ','
-        << Shortest_text(f.true_curve.stress_MPa[k], 10) << '\n';
+  for (size_t k = 0; k < t.rows.size(); ++k)
+    csv << t.rows[k] << ',' << Shortest_text(t.strain[k], 10) << ',' << Shortest_text(t.stress_MPa[k], 10) << '\n';
   return csv.str();
 }
 

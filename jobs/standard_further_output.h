@@ -20,6 +20,6 @@ nlohmann::ordered_json Standard_further_json(const Standard_further& further);
 std::string Standard_further_table(const Standard_further& further, size_t width);
 
 // The true curve up to Fm: "row,true_strain,true_stress_MPa" and a line per row.
-std::string True_curve_csv(const Standard_further& further);
+std::string True_curve_csv(const tmet::standard::True_curve& curve);
 
 }  // namespace tmet::jobs

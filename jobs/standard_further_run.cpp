@@ -49,6 +49,17 @@ int Time_channel_of(const Job& job, const std::vector<std::string>& names) {
   return -1;
 }
 
+True_curve True_curve_of(const Job_outcome& outcome) {
+  if (!outcome.standard || !outcome.standard->further) return {};
+  const Standard_report& report = *outcome.standard;
+  if (report.load_channel >= outcome.curve.channels.size() || report.deformation_channel >= outcome.curve.channels.size())
+    return {};
+  const std::vector<float>& F32 = outcome.curve.channels[report.load_channel];
+  const std::vector<float>& x32 = outcome.curve.channels[report.deformation_channel];
+  std::vector<double> F(F32.begin(), F32.end()), x(x32.begin(), x32.end());
+  return True_stress_strain(F, x, report.specimen, report.result);
+}
+
 Standard_further Standard_further_of(const Job& job, const Job_outcome& outcome, std::span<const double> F,
                                      std::span<const double> x, const Standard_report& report) {
   const Standard_result& r = report.result;
@@ -59,8 +70,8 @@ Standard_further Standard_further_of(const Job& job, const Job_outcome& outcome,
   f.final_section = block.final_section;
   f.Z = Reduction_of_area(sp.area_mm2, f.final_section);
   f.energy = Work_of_curve(F, x, sp, r);
-  f.true_curve = True_stress_strain(F, x, sp, r);
   f.print_true_curve = block.true_curve;
+  if (f.print_true_curve) f.true_curve = True_stress_strain(F, x, sp, r);
   int time = Time_channel_of(job, outcome.channel_names);
   std::vector<double> t;
   if (time >= 0 && static_cast<size_t>(time) < outcome.curve.channels.size()) {

@@ -15,8 +15,12 @@ namespace tmet::jobs {
 // "t" or "时间" (any case, a unit in brackets after it allowed); -1 when none.
 int Time_channel_of(const Job& job, const std::vector<std::string>& names);
 
+// The true curve of a tensile job's outcome, from its curve and its standard
+// evaluation; empty (with the curve's refusal) without them.
+tmet::standard::True_curve True_curve_of(const Job_outcome& outcome);
+
 // The further quantities of the curve F, x (N, mm) that report's evaluation
-// was made on.
+// was made on; the true curve only when the job asks for it.
 Standard_further Standard_further_of(const Job& job, const Job_outcome& outcome, std::span<const double> F,
                                      std::span<const double> x, const Standard_report& report);
 
