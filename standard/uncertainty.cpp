@@ -24,7 +24,6 @@ struct Shared_terms {
   double section = 0;      // So from its sizes
   double gauge = 0;        // the extensometer's gauge length
   double noise_N = 0;      // scatter of the force from row to row
-  double regression = 0;   // Sm/m of the fitted modulus, 0 when fixed
   double extensometer_class = 1;
 };
 
@@ -115,6 +114,71 @@ struct Budget_maker {
   }
 };
 
+// The classes and limits as used: the job's, else the defaults, each
+// default named in the budget's assumptions.
+void Take_inputs(const Uncertainty_inputs& in, const Section_sizes& sizes, Uncertainty_budget& b) {
+  auto take = [&b](const std::optional<double>& given, double& used, const std::string& lead, const std::string& tail) {
+    if (given) used = *given;
+    else b.assumed.push_back(lead + Number_text(used) + tail + " assumed");
+  };
+  take(in.force_class, b.force_class, "a force-measuring system of class ", " (ISO 7500-1)");
+  take(in.extensometer_class, b.extensometer_class, "an extensometer of class ", " (ISO 9513)");
+  take(in.size_mm, b.size_mm, "the cross-section's sizes measured within ±", " mm");
+  take(in.length_mm, b.length_mm, "L0 and Lu measured within ±", " mm");
+  if (sizes.shape == Section_sizes::Shape::Other)
+    b.assumed.push_back("the cross-section's uncertainty taken as a round bar's of the same area");
+}
+
+// The budgets of the evaluation's own quantities with a value.
+void Result_budgets(const Budget_maker& make, const Uncertainty_budget& b, double w_E,
+                    std::vector<Expanded_uncertainty>& out) {
+  const Standard_result& r = make.r;
+  const Specimen& sp = make.sp;
+  const Quantity* Rm = Find_quantity(r, "Rm");
+  double w_Rm = Rm && Rm->value ? Root_sum_squares(make.Stress_terms(r.Fm_N)) : 0;
+  for (const Quantity& q : r.results) {
+    if (!q.value) continue;
+    const Construction* point = nullptr;
+    for (const Construction& k : r.constructions)
+      if (k.symbol == q.symbol) point = &k;
+    if (q.unit == "MPa") {
+      out.push_back(make.Strength(q, point, w_E));
+    } else if (q.symbol == "A") {
+      double L0 = sp.L0_mm.value_or(sp.gauge_length_mm), Lu = *sp.Lu_mm, u = b.length_mm / Root3;
+      double U = b.k * 100 / L0 * std::hypot(u, Lu / L0 * u);
+      out.push_back(Entry(q, U, {{"lengths", U / b.k / std::max(q.value.value(), 1e-300)}}));
+    } else if (r.modulus.determined || q.symbol != "Ag") {
+      out.push_back(make.Elongation(q, w_Rm, w_E));
+    }
+  }
+}
+
+// Z: the final and the original cross-section's terms.
+Expanded_uncertainty Z_budget(const Budget_maker& make, const Uncertainty_budget& b, const Quantity& Z,
+                              const Final_section& f) {
+  Section_sizes final_sizes;
+  if (f.du_mm && !f.Su_mm2) final_sizes = {Section_sizes::Shape::Round, *f.du_mm, 0};
+  else if (f.au_mm && f.bu_mm && !f.Su_mm2) final_sizes = {Section_sizes::Shape::Rectangle, *f.au_mm, *f.bu_mm};
+  Specimen broken = make.sp;
+  broken.area_mm2 = *Final_area(f);
+  double w_Su = Section_term(broken, final_sizes, b.size_mm / Root3);
+  double ratio = broken.area_mm2 / make.sp.area_mm2;
+  std::vector<Uncertainty_term> terms = {{"final section", w_Su}, {"section", make.s.section}};
+  return Entry(Z, b.k * 100 * ratio * Root_sum_squares(terms), terms);
+}
+
+// The work: the force class and the extension at its last row (per volume
+// also the section).
+void Energy_budgets(const Budget_maker& make, const Energy& energy, std::vector<Expanded_uncertainty>& out) {
+  for (const Quantity* q : {&energy.to_Fm, &energy.to_fracture, &energy.to_Fm_per_volume, &energy.to_fracture_per_volume}) {
+    if (!q->value) continue;
+    double extension = make.x[static_cast<size_t>(q->row)] * make.r.extension_sign;
+    std::vector<Uncertainty_term> terms = {{"force", make.s.force}, {"extensometer", Extension_term(make.s, extension)}};
+    if (q->unit != "J") terms.push_back({"section", make.s.section});
+    out.push_back(Entry(*q, make.k * *q->value * Root_sum_squares(terms), terms));
+  }
+}
+
 }  // namespace
 
 double Extensometer_bias_limit_mm(double extensometer_class, double extension_mm) {
@@ -126,18 +190,8 @@ Uncertainty_budget Expanded_uncertainties(std::span<const double> F, std::span<c
                                           const Section_sizes& sizes, const Uncertainty_inputs& in,
                                           const Standard_result& r, const Further_quantities& further) {
   Uncertainty_budget b;
-  auto take = [&b](const std::optional<double>& given, double& used, const std::string& lead, const std::string& tail) {
-    if (given) used = *given;
-    else b.assumed.push_back(lead + Number_text(used) + tail + " assumed");
-  };
-  take(in.force_class, b.force_class, "a force-measuring system of class ", " (ISO 7500-1)");
-  take(in.extensometer_class, b.extensometer_class, "an extensometer of class ", " (ISO 9513)");
-  take(in.size_mm, b.size_mm, "the cross-section's sizes measured within ±", " mm");
-  take(in.length_mm, b.length_mm, "L0 and Lu measured within ±", " mm");
-  if (sizes.shape == Section_sizes::Shape::Other)
-    b.assumed.push_back("So measured as a round bar's diameter");
+  Take_inputs(in, sizes, b);
   if (r.curve_refusal.code != Refusal_code::None) return b;
-
   Shared_terms s;
   s.force = b.force_class / 100 / Root3;
   s.section = Section_term(sp, sizes, b.size_mm / Root3);
@@ -145,51 +199,18 @@ Uncertainty_budget Expanded_uncertainties(std::span<const double> F, std::span<c
   s.extensometer_class = b.extensometer_class;
   s.noise_N = r.modulus.noise_N;
   Budget_maker make{F, x, sp, r, s, b.k};
-
   double w_E = 0;
   if (r.modulus.determined) {
     b.quantities.push_back(make.Modulus());
     w_E = b.quantities.back().U / b.k / b.quantities.back().value;
   }
-  const Quantity* Rm = Find_quantity(r, "Rm");
-  double w_Rm = Rm && Rm->value ? Root_sum_squares(make.Stress_terms(r.Fm_N)) : 0;
-  for (const Quantity& q : r.results) {
-    if (!q.value) continue;
-    const Construction* point = nullptr;
-    for (const Construction& k : r.constructions)
-      if (k.symbol == q.symbol) point = &k;
-    if (q.unit == "MPa") b.quantities.push_back(make.Strength(q, point, w_E));
-    else if (q.symbol == "A") {
-      double L0 = sp.L0_mm.value_or(sp.gauge_length_mm), Lu = *sp.Lu_mm, u = b.length_mm / Root3;
-      double U = b.k * 100 / L0 * std::hypot(u, Lu / L0 * u);
-      b.quantities.push_back(Entry(q, U, {{"lengths", U / b.k / std::max(q.value.value(), 1e-300)}}));
-    } else if (r.modulus.determined || q.symbol != "Ag")
-      b.quantities.push_back(make.Elongation(q, w_Rm, w_E));
-  }
-  if (further.Z && further.Z->value && further.final_section) {
-    Section_sizes final_sizes;
-    const Final_section& f = *further.final_section;
-    if (f.du_mm && !f.Su_mm2) final_sizes = {Section_sizes::Shape::Round, *f.du_mm, 0};
-    else if (f.au_mm && f.bu_mm && !f.Su_mm2) final_sizes = {Section_sizes::Shape::Rectangle, *f.au_mm, *f.bu_mm};
-    Specimen broken = sp;
-    broken.area_mm2 = *Final_area(f);
-    double w_Su = Section_term(broken, final_sizes, b.size_mm / Root3);
-    double ratio = broken.area_mm2 / sp.area_mm2;
-    std::vector<Uncertainty_term> terms = {{"final section", w_Su}, {"section", s.section}};
-    b.quantities.push_back(Entry(*further.Z, b.k * 100 * ratio * Root_sum_squares(terms), terms));
-  }
+  Result_budgets(make, b, w_E, b.quantities);
+  if (further.Z && further.Z->value && further.final_section)
+    b.quantities.push_back(Z_budget(make, b, *further.Z, *further.final_section));
   if (further.n && further.n->n.value)
     b.quantities.push_back(Entry(further.n->n, b.k * further.n->n_sd,
                                  {{"regression", further.n->n_sd / std::abs(*further.n->n.value)}}));
-  if (further.energy)
-    for (const Quantity* q : {&further.energy->to_Fm, &further.energy->to_fracture, &further.energy->to_Fm_per_volume,
-                              &further.energy->to_fracture_per_volume}) {
-      if (!q->value) continue;
-      double extension = x[q->row] * r.extension_sign;
-      std::vector<Uncertainty_term> terms = {{"force", s.force}, {"extensometer", Extension_term(s, extension)}};
-      if (q->unit != "J") terms.push_back({"section", s.section});
-      b.quantities.push_back(Entry(*q, b.k * *q->value * Root_sum_squares(terms), terms));
-    }
+  if (further.energy) Energy_budgets(make, *further.energy, b.quantities);
   return b;
 }
 
