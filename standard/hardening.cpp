@@ -3,7 +3,6 @@
 #include <tmet/standard_hardening.h>
 
 #include <cmath>
-#include <vector>
 
 #include "standard/quantity_values.h"
 #include "standard/text_format.h"
@@ -47,7 +46,7 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
     return h;
   }
   double Le = specimen.gauge_length_mm, So = specimen.area_mm2;
-  std::vector<double> log_strain, log_stress;
+  Line_sums logs;
   for (int32_t i = r.modulus.first_row < 0 ? 0 : r.modulus.first_row; i <= r.Fm_row; ++i) {
     double F = force_N[i] * r.force_sign, x = extension_mm[i] * r.extension_sign;
     double e = (x - r.modulus.foot_mm) / Le;
@@ -55,17 +54,16 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
     if (e_plastic * 100 < h.from_percent || e_plastic * 100 > h.to_percent || !(F > 0)) continue;
     if (h.first_row < 0) h.first_row = i;
     h.last_row = i;
-    log_strain.push_back(std::log(std::log1p(e_plastic)));
-    log_stress.push_back(std::log(F / So * (1 + e)));
+    logs.Add(std::log(std::log1p(e_plastic)), std::log(F / So * (1 + e)));
   }
-  if (log_strain.size() < static_cast<size_t>(Least_rows)) {
+  if (logs.Points() < Least_rows) {
     h.n.why = Refusal_of(Refusal_code::Range_not_uniform,
-                         "only " + std::to_string(log_strain.size()) + " rows lie in the range " +
+                         "only " + std::to_string(logs.Points()) + " rows lie in the range " +
                              Number_text(h.from_percent) + " %–" + Number_text(h.to_percent) +
                              " % of plastic strain; the fit needs at least " + std::to_string(Least_rows));
     return h;
   }
-  Line_fit line = Fit_line(log_strain, log_stress);
+  Line_fit line = logs.Fit();
   h.n = Quantity_valued("n", "", line.slope, h.first_row);
   h.K_MPa = std::exp(line.intercept);
   h.R2 = line.R2;

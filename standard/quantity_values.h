@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include <tmet/standard_evaluation.h>
@@ -37,9 +36,28 @@ struct Line_fit {
   double intercept = 0;
   double R2 = 0;
   double slope_sd = 0;
-  int32_t points = 0;
+  int64_t points = 0;
 };
 
-Line_fit Fit_line(std::span<const double> x, std::span<const double> y);
+// The sums of the fit, taken point by point (Welford's updates of the means
+// and the centred sums), so that a fit over millions of rows keeps nothing
+// but them.
+class Line_sums {
+ public:
+  void Add(double x, double y) {
+    n_ += 1;
+    double dx = x - mean_x_, dy = y - mean_y_;
+    mean_x_ += dx / n_;
+    mean_y_ += dy / n_;
+    Sxx_ += dx * (x - mean_x_);
+    Syy_ += dy * (y - mean_y_);
+    Sxy_ += dx * (y - mean_y_);
+  }
+  int64_t Points() const { return static_cast<int64_t>(n_); }
+  Line_fit Fit() const;
+
+ private:
+  double n_ = 0, mean_x_ = 0, mean_y_ = 0, Sxx_ = 0, Syy_ = 0, Sxy_ = 0;
+};
 
 }  // namespace tmet::standard

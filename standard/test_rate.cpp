@@ -85,20 +85,17 @@ Test_rates Test_rate_conformity(std::span<const double> F, std::span<const doubl
   }
   for (const Range_rows& range : Ranges_of(r)) {
     if (range.last_row - range.first_row < 2 || !(t[range.last_row] > t[range.first_row])) continue;
-    auto first = static_cast<size_t>(range.first_row);
-    auto count = static_cast<size_t>(range.last_row - range.first_row + 1);
-    std::vector<double> strain(count), stress(count);
-    for (size_t k = 0; k < count; ++k) {
-      strain[k] = x[first + k] * r.extension_sign / sp.gauge_length_mm;
-      stress[k] = F[first + k] * r.force_sign / sp.area_mm2;
+    Line_sums strain, stress;
+    for (auto i = static_cast<size_t>(range.first_row); i <= static_cast<size_t>(range.last_row); ++i) {
+      strain.Add(t[i], x[i] * r.extension_sign / sp.gauge_length_mm);
+      stress.Add(t[i], F[i] * r.force_sign / sp.area_mm2);
     }
-    std::span<const double> time = t.subspan(first, count);
     Rate_range rate;
     rate.name = range.name;
     rate.first_row = range.first_row;
     rate.last_row = range.last_row;
-    rate.strain_rate_per_s = Fit_line(time, strain).slope;
-    rate.stress_rate_MPa_per_s = Fit_line(time, stress).slope;
+    rate.strain_rate_per_s = strain.Fit().slope;
+    rate.stress_rate_MPa_per_s = stress.Fit().slope;
     rate.method_A_permitted = range.permitted;
     for (int k : range.permitted)
       if (std::abs(rate.strain_rate_per_s - Method_A_rates[k - 1]) <= Method_A_tolerance * Method_A_rates[k - 1])
