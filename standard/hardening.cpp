@@ -51,7 +51,8 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
     double F = force_N[i] * r.force_sign, x = extension_mm[i] * r.extension_sign;
     double e = (x - r.modulus.foot_mm) / Le;
     double e_plastic = e - F / r.modulus.slope_N_per_mm / Le;
-    if (e_plastic * 100 < h.from_percent || e_plastic * 100 > h.to_percent || !(F > 0)) continue;
+    bool outside = e_plastic * 100 < h.from_percent || e_plastic * 100 > h.to_percent;
+    if (outside || !(e_plastic > 0) || !(F > 0)) continue;  // ln εp needs εp > 0
     if (h.first_row < 0) h.first_row = i;
     h.last_row = i;
     logs.Add(std::log(std::log1p(e_plastic)), std::log(F / So * (1 + e)));

@@ -54,21 +54,24 @@ void Judge_method_B(const Standard_result& r, Rate_range& rate) {
   rate.method_B_met = rate.strain_rate_per_s >= rate.method_B_low && rate.strain_rate_per_s <= rate.method_B_high;
 }
 
+// Method B's limit of a range, in words.
+std::string Method_B_text(const Rate_range& rate) {
+  if (rate.method_B_stress_rate)
+    return "a stress rate of " + Number_text(rate.method_B_low) + "–" + Number_text(rate.method_B_high) +
+           " MPa/s (it was " + Number_text(rate.stress_rate_MPa_per_s, 4) + " MPa/s)";
+  if (rate.method_B_low > 0)
+    return "a strain rate of " + Number_text(rate.method_B_low) + "–" + Number_text(rate.method_B_high) + " 1/s";
+  return "a strain rate of at most " + Number_text(rate.method_B_high) + " 1/s";
+}
+
 std::string Warning_of(const Rate_range& rate) {
   std::string ranges;
   for (int k : rate.method_A_permitted)
     ranges += (ranges.empty() ? "" : ", ") + std::to_string(k) + " (" + Number_text(Method_A_rates[k - 1]) + " 1/s)";
-  std::string limit = rate.method_B_stress_rate
-                          ? "a stress rate of " + Number_text(rate.method_B_low) + "–" +
-                                Number_text(rate.method_B_high) + " MPa/s (it was " +
-                                Number_text(rate.stress_rate_MPa_per_s, 4) + " MPa/s)"
-                          : rate.method_B_low > 0 ? "a strain rate of " + Number_text(rate.method_B_low) + "–" +
-                                                         Number_text(rate.method_B_high) + " 1/s"
-                                                   : "a strain rate of at most " + Number_text(rate.method_B_high) +
-                                                         " 1/s";
   return "the strain rate over the " + rate.name + " range, rows " + std::to_string(rate.first_row) + "–" +
          std::to_string(rate.last_row) + ", is " + Number_text(rate.strain_rate_per_s, 4) +
-         " 1/s: outside method A's ranges " + ranges + " ±20 % and method B's " + limit + " (ISO 6892-1)";
+         " 1/s: outside method A's ranges " + ranges + " ±20 % and method B's " + Method_B_text(rate) +
+         " (ISO 6892-1)";
 }
 
 }  // namespace
