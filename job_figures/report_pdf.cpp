@@ -158,6 +158,29 @@ std::string Significant(double value, int digits) {
   return buffer;
 }
 
+// "  ± U" of a quantity's expanded uncertainty (k = 2), or nothing.
+std::string Uncertainty_text(const Standard_report& report, const std::string& symbol) {
+  if (!report.further) return "";
+  for (const tmet::standard::Expanded_uncertainty& u : report.further->uncertainty.quantities)
+    if (u.symbol == symbol) return "  ± " + Significant(u.U, 2);
+  return "";
+}
+
+// The further quantities of a tensile job that have a value: n with its
+// range, Z, the work to Fm and to fracture.
+void Add_further_rows(const Standard_report& report, std::vector<Standard_row>& rows) {
+  if (!report.further) return;
+  const Standard_further& f = *report.further;
+  if (f.n.n.value)
+    rows.push_back({"n", Significant(*f.n.n.value, 3) + Uncertainty_text(report, "n") + "  (" +
+                             Significant(f.n.from_percent, 3) + "–" + Significant(f.n.to_percent, 3) + " %)"});
+  if (f.Z.value) rows.push_back({"Z", Significant(*f.Z.value, 3) + " %" + Uncertainty_text(report, "Z")});
+  std::string work;
+  for (const tmet::standard::Quantity* q : {&f.energy.to_Fm, &f.energy.to_fracture})
+    if (q->value) work += (work.empty() ? "" : ", ") + Significant(*q->value, 4) + " J";
+  if (!work.empty()) rows.push_back({f.energy.to_fracture.value ? "Wm, Wt" : "Wm", work});
+}
+
 std::vector<Standard_row> Standard_rows(const Standard_report& report) {
   std::vector<Standard_row> rows;
   const tmet::standard::Standard_result& result = report.result;
@@ -169,7 +192,7 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
   if (fit.determined) {
     char modulus[96];
     std::snprintf(modulus, sizeof modulus, "%.1f GPa", fit.E_MPa / 1000);
-    std::string text = modulus;
+    std::string text = modulus + Uncertainty_text(report, "E");
     if (fit.fixed) text += "  (fixed)";
     else text += "  R² " + Significant(fit.R2, 6) + ", Sm/m " + Significant(fit.Sm_m * 100, 3) + " %" +
                  (fit.quality_met ? "" : ", quality limits not met");
@@ -182,11 +205,12 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
       char value[64];
       std::snprintf(value, sizeof value, quantity->unit == "%" ? "%.1f %%" : "%.1f %s", *quantity->value,
                     quantity->unit.c_str());
-      rows.push_back({quantity->symbol, value});
+      rows.push_back({quantity->symbol, value + Uncertainty_text(report, quantity->symbol)});
     } else {
       rows.push_back({quantity->symbol, "—  " + quantity->why.sentence});
     }
   }
+  Add_further_rows(report, rows);
   return rows;
 }
 
@@ -247,6 +271,11 @@ void Specimen_page(QPainter& painter, const Job_outcome& outcome, Figure_languag
     if (!reasons.empty()) {
       page.y += 4;
       for (const auto& [symbols, sentence] : reasons) page.Wrapped(symbols + ": " + sentence, 8.5);
+    }
+    if (standard->further && !standard->further->uncertainty.quantities.empty()) {
+      std::string note = Say(language, "± U：扩展不确定度，k = 2", "± U: expanded uncertainty, k = 2");
+      for (const std::string& assumed : standard->further->uncertainty.assumed) note += "; " + assumed;
+      page.Wrapped(note, 8.5);
     }
     std::vector<std::string> warnings = standard->result.warnings;
     warnings.insert(warnings.end(), standard->method_warnings.begin(), standard->method_warnings.end());
