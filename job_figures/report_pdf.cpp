@@ -409,17 +409,26 @@ Value_spread Spread_of(const std::vector<double>& values) {
   return spread;
 }
 
+namespace {
+
+// An A4 page at 72 dpi without margins (page units are points), its title.
+void Set_up_pdf(QPdfWriter& pdf, const std::string& title) {
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setResolution(72);
+  pdf.setTitle(Q(title));
+  pdf.setCreator("tmet");
+}
+
+}  // namespace
+
 std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language language) {
   Ensure_gui_application();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setResolution(72);
-  pdf.setTitle(Q(std::string(Say(language, "试验报告", "Test report"))));
-  pdf.setCreator("tmet");
+  Set_up_pdf(pdf, Say(language, "试验报告", "Test report"));
   QPainter painter(&pdf);
   bool first = true;
   auto next_page = [&] {
@@ -444,11 +453,7 @@ std::string Validation_pdf(const Validation_run& run) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setResolution(72);
-  pdf.setTitle("Validation of the standard evaluation");
-  pdf.setCreator("tmet");
+  Set_up_pdf(pdf, "Validation of the standard evaluation");
   QPainter painter(&pdf);
   Page_writer page{painter, Figure_language::English};
   page.new_page = [&pdf] { pdf.newPage(); };

@@ -20,26 +20,26 @@ Energy Work_of_curve(std::span<const double> F, std::span<const double> x, const
                      const Standard_result& r) {
   Energy w;
   if (r.curve_refusal.code != Refusal_code::None) {
-    w.to_Fm = Quantity_refused("Wm", "J", r.curve_refusal);
-    w.to_fracture = Quantity_refused("Wt", "J", r.curve_refusal);
-    w.to_Fm_per_volume = Quantity_refused("Wm/V", "MJ/m³", r.curve_refusal);
-    w.to_fracture_per_volume = Quantity_refused("Wt/V", "MJ/m³", r.curve_refusal);
+    w.to_Fm = Refused("Wm", "J", r.curve_refusal);
+    w.to_fracture = Refused("Wt", "J", r.curve_refusal);
+    w.to_Fm_per_volume = Refused("Wm/V", "MJ/m³", r.curve_refusal);
+    w.to_fracture_per_volume = Refused("Wt/V", "MJ/m³", r.curve_refusal);
     return w;
   }
   double volume = sp.area_mm2 * sp.gauge_length_mm;
   double to_Fm = Area_to(F, x, r.Fm_row, r.force_sign, r.extension_sign);
-  w.to_Fm = Quantity_valued("Wm", "J", to_Fm / 1000, r.Fm_row);
-  w.to_Fm_per_volume = Quantity_valued("Wm/V", "MJ/m³", to_Fm / volume, r.Fm_row);
+  w.to_Fm = Valued("Wm", "J", to_Fm / 1000, r.Fm_row);
+  w.to_Fm_per_volume = Valued("Wm/V", "MJ/m³", to_Fm / volume, r.Fm_row);
   if (!r.fracture_detected) {
-    Refusal none = Refusal_of(Refusal_code::No_fracture, "the curve ends at row " + std::to_string(r.end_row) +
+    Refusal none = Refuse(Refusal_code::No_fracture, "the curve ends at row " + std::to_string(r.end_row) +
                                                              " without a fracture (no sudden fall of the force)");
-    w.to_fracture = Quantity_refused("Wt", "J", none);
-    w.to_fracture_per_volume = Quantity_refused("Wt/V", "MJ/m³", none);
+    w.to_fracture = Refused("Wt", "J", none);
+    w.to_fracture_per_volume = Refused("Wt/V", "MJ/m³", none);
     return w;
   }
   double to_end = Area_to(F, x, r.end_row, r.force_sign, r.extension_sign);
-  w.to_fracture = Quantity_valued("Wt", "J", to_end / 1000, r.end_row);
-  w.to_fracture_per_volume = Quantity_valued("Wt/V", "MJ/m³", to_end / volume, r.end_row);
+  w.to_fracture = Valued("Wt", "J", to_end / 1000, r.end_row);
+  w.to_fracture_per_volume = Valued("Wt/V", "MJ/m³", to_end / volume, r.end_row);
   return w;
 }
 

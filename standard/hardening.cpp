@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t Least_rows = 5;
 
 std::optional<Refusal> Check_range(double from, double to, bool to_given, double Ag) {
-  auto refuse = [](std::string sentence) { return Refusal_of(Refusal_code::Range_not_uniform, std::move(sentence)); };
+  auto refuse = [](std::string sentence) { return Refuse(Refusal_code::Range_not_uniform, std::move(sentence)); };
   if (to_given && to > Ag)
     return refuse("the range " + Number_text(from) + " %–" + Number_text(to) + " % reaches past the uniform "
                   "elongation Ag = " + Number_text(Ag) + " %");
@@ -31,11 +31,11 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
                                         const Specimen& specimen, const Standard_result& r,
                                         const Hardening_range& range) {
   Hardening_fit h;
-  h.n = Quantity_refused("n", "", r.curve_refusal);
+  h.n = Refused("n", "", r.curve_refusal);
   if (r.curve_refusal.code != Refusal_code::None) return h;
   const Quantity* Ag = Find_quantity(r, "Ag");
   if (!r.modulus.determined || !Ag || !Ag->value) {
-    h.n.why = Refusal_of(Refusal_code::Modulus_unknown,
+    h.n.why = Refuse(Refusal_code::Modulus_unknown,
                          "needs the modulus and Ag, which were refused: " + r.modulus.why.sentence);
     return h;
   }
@@ -58,14 +58,14 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
     logs.Add(std::log(std::log1p(e_plastic)), std::log(F / So * (1 + e)));
   }
   if (logs.Points() < Least_rows) {
-    h.n.why = Refusal_of(Refusal_code::Range_not_uniform,
+    h.n.why = Refuse(Refusal_code::Range_not_uniform,
                          "only " + std::to_string(logs.Points()) + " rows lie in the range " +
                              Number_text(h.from_percent) + " %–" + Number_text(h.to_percent) +
                              " % of plastic strain; the fit needs at least " + std::to_string(Least_rows));
     return h;
   }
   Line_fit line = logs.Fit();
-  h.n = Quantity_valued("n", "", line.slope, h.first_row);
+  h.n = Valued("n", "", line.slope, h.first_row);
   h.K_MPa = std::exp(line.intercept);
   h.R2 = line.R2;
   h.n_sd = line.slope_sd;

@@ -10,9 +10,9 @@
 
 namespace tmet::standard {
 
-inline Refusal Refusal_of(Refusal_code code, std::string sentence) { return Refusal{code, std::move(sentence)}; }
+inline Refusal Refuse(Refusal_code code, std::string sentence) { return Refusal{code, std::move(sentence)}; }
 
-inline Quantity Quantity_refused(std::string symbol, std::string unit, Refusal why) {
+inline Quantity Refused(std::string symbol, std::string unit, Refusal why) {
   Quantity q;
   q.symbol = std::move(symbol);
   q.unit = std::move(unit);
@@ -20,7 +20,7 @@ inline Quantity Quantity_refused(std::string symbol, std::string unit, Refusal w
   return q;
 }
 
-inline Quantity Quantity_valued(std::string symbol, std::string unit, double value, int32_t row = -1) {
+inline Quantity Valued(std::string symbol, std::string unit, double value, int32_t row = -1) {
   Quantity q;
   q.symbol = std::move(symbol);
   q.unit = std::move(unit);

@@ -19,13 +19,13 @@ std::optional<double> Final_area(const Final_section& s) {
 Quantity Reduction_of_area(double So, const Final_section& section) {
   std::optional<double> Su = Final_area(section);
   if (!Su)
-    return Quantity_refused("Z", "%", Refusal_of(Refusal_code::No_final_section,
+    return Refused("Z", "%", Refuse(Refusal_code::No_final_section,
                                                  "the final cross-section is not given (Su, or du, or au and bu)"));
   if (!(*Su > 0) || !std::isfinite(*Su) || !(*Su <= So))
-    return Quantity_refused("Z", "%", Refusal_of(Refusal_code::Bad_final_section,
+    return Refused("Z", "%", Refuse(Refusal_code::Bad_final_section,
                                                  "the final cross-section Su = " + Number_text(*Su) +
                                                      " mm² is not between 0 and So = " + Number_text(So) + " mm²"));
-  return Quantity_valued("Z", "%", (So - *Su) / So * 100);
+  return Valued("Z", "%", (So - *Su) / So * 100);
 }
 
 }  // namespace tmet::standard

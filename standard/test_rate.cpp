@@ -82,7 +82,7 @@ Test_rates Test_rate_conformity(std::span<const double> F, std::span<const doubl
   out.why = r.curve_refusal;
   if (r.curve_refusal.code != Refusal_code::None) return out;
   if (t.size() != F.size()) {
-    out.why = Refusal_of(Refusal_code::No_time, t.empty() ? "the curve has no time channel"
+    out.why = Refuse(Refusal_code::No_time, t.empty() ? "the curve has no time channel"
                                                           : "the time channel differs in length from the curve");
     return out;
   }
@@ -108,7 +108,7 @@ Test_rates Test_rate_conformity(std::span<const double> F, std::span<const doubl
     out.ranges.push_back(rate);
   }
   if (out.ranges.empty())
-    out.why = Refusal_of(Refusal_code::No_time, "the time does not advance over any range of the curve");
+    out.why = Refuse(Refusal_code::No_time, "the time does not advance over any range of the curve");
   return out;
 }
 

@@ -346,11 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
 // corrected origin plus ε·Le: (foot + Le·ln(1 + e), F·(1 + e)) with
 // e = (x − foot)/Le; without the request nothing is drawn.
 TEST_F(Figure_layout_test, TrueCurveIsDrawnWhenTheJobAsks) {
-  std::string csv = "负荷,变形\n";
-  for (int r = 0; r <= 100; ++r) csv += std::to_string(200.0 * r) + "," + std::to_string(0.001 * r) + "\n";
-  for (int r = 1; r <= 200; ++r)
-    csv += std::to_string(20000 + 10000 * (1 - std::exp(-r / 40.0))) + "," + std::to_string(0.1 + 0.005 * r) + "\n";
-  folder.Write("curve.csv", csv);
+  folder.Write("curve.csv", Rise_and_hardening_csv());
   Write_settings_record(folder, 1, {.names = {"Fb(kN)"}, .x_channel = 1, .y_channel = 0});
   for (bool asked : {false, true}) {
     nlohmann::json job = {{"specimen", {{"shape", "圆形"}, {"a", 10}, {"gauge", 50}}}, {"standard", {{"true_curve", asked}}}};
