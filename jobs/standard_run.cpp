@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "jobs/specimen_check.h"
+#include "jobs/standard_further_run.h"
 
 namespace tmet::jobs {
 
@@ -112,7 +113,10 @@ std::vector<const Quantity*> Standard_report::Reported() const {
   return shown;
 }
 
-std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outcome& outcome) {
+std::optional<Standard_report> Standard_report_of(const Job& given, const Job_outcome& outcome) {
+  // The specimen as the component took it (an English shape name in its words).
+  Job job = given;
+  job.specimen = Review_specimen(given).values;
   bool compression = job.method == "压缩试验";
   if (!compression && job.method != "拉伸试验") return std::nullopt;
   if (!outcome.menus) return std::nullopt;
@@ -131,7 +135,9 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
   thread_local std::vector<double> F, x;
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
-  report.result = Evaluate_curve(F, x, Specimen_of(job, outcome), report.options);
+  report.specimen = Specimen_of(job, outcome);
+  report.result = Evaluate_curve(F, x, report.specimen, report.options);
+  if (!compression) report.further = Standard_further_of(job, outcome, F, x, report);
   Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
   report.method_warnings = Method_warnings(method, report.result, F, x);
   return report;
