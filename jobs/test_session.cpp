@@ -69,7 +69,8 @@ void Check_specimen_conversions(const Job& job, int16_t Proc_no) {
 std::optional<std::vector<Variant>> Stand_in_sizes(const Job& job, const Specimen_review& review, float area) {
   constexpr size_t Slot_shape = 0, Slot_a = 1, Slot_b = 2, Slot_gauge = 3;
   bool no_area = area == 0.0f && !(review.problems[Slot_a].empty() && review.problems[Slot_b].empty());
-  bool no_gauge = !review.problems[Slot_gauge].empty() && std::holds_alternative<std::monostate>(job.specimen[Slot_gauge]);
+  bool no_gauge =
+      !review.problems[Slot_gauge].empty() && std::holds_alternative<std::monostate>(job.specimen[Slot_gauge]);
   if (!no_area && !no_gauge) return std::nullopt;
   std::vector<Variant> Val1 = Specimen_values(job);
   if (no_area) {

@@ -27,10 +27,10 @@ using tmet::jobs::Job_outcome;
 // the modulus divide by the cross-section; the extensions are percentages of
 // the gauge length, the modulus is measured over it and the specified
 // extensions are reached at a percentage of it.
-const std::set<std::string> Area_results = {"σp", "σt", "σs", "σsu", "σsL", "σb", "E", "σpc", "σtc", "σsc",
-                                            "σbc", "Ec", "σpb", "σbb", "Eb"};
-const std::set<std::string> Gauge_results = {"Fp", "σp", "Ft", "σt", "δs", "δgt", "δg", "E",
-                                             "Fpc", "σpc", "Ftc", "σtc", "Ec"};
+const std::set<std::string> Area_results = {"σp",  "σt",  "σs",  "σsu", "σsL", "σb",  "E", "σpc",
+                                            "σtc", "σsc", "σbc", "Ec",  "σpb", "σbb", "Eb"};
+const std::set<std::string> Gauge_results = {"Fp", "σp",  "Ft",  "σt",  "δs",  "δgt", "δg",
+                                             "E",  "Fpc", "σpc", "Ftc", "σtc", "Ec"};
 
 struct Left_out {
   const char* name;
@@ -55,8 +55,8 @@ std::vector<json> Job_fields() {
   const json marks = {{"points", {{600, 0}, {600, 0}, {640, 0}, {700, 0}, {0, 0}}}, {"segment", {100, 500, 0}}};
   for (const json& elastic : {json("slope"), json({10, 40}), json("manual")})
     for (const char* yield : {"auto", "manual"}) {
-      json base = {{"load", "负荷"}, {"deformation", "变形"}, {"specified", {"0.2"}}, {"total", "0.5"},
-                   {"elastic", elastic}, {"yield", yield}};
+      json base = {{"load", "负荷"}, {"deformation", "变形"}, {"specified", {"0.2"}},
+                   {"total", "0.5"}, {"elastic", elastic},    {"yield", yield}};
       for (json outputs : {json{"Fp", "σp", "Ft", "σt", "Fs", "σs", "Fb", "σb", "δgt", "δg", "E", "δ5", "Fj"},
                            json{"Fsu", "σsu", "FsL", "σsL", "Fb", "σb", "δs", "δgt", "δg", "E", "δ5"}}) {
         json settings = base;
@@ -67,11 +67,14 @@ std::vector<json> Job_fields() {
       settings["outputs"] = {"Fpc", "σpc", "Ftc", "σtc", "Fsc", "σsc", "Fbc", "σbc", "Ec"};
       jobs.push_back({{"method", "压缩试验"}, {"settings", settings}, {"marks", marks}});
     }
-  json bend = {{"load", "负荷"}, {"deformation", "变形"}, {"specified", {"0.2"}},
+  json bend = {{"load", "负荷"},
+               {"deformation", "变形"},
+               {"specified", {"0.2"}},
                {"outputs", {"Fpb", "σpb", "Fbb", "σbb", "Eb"}}};
   jobs.push_back({{"method", "三点弯曲试验"}, {"settings", bend}});
   jobs.push_back({{"method", "四点弯曲试验"}, {"settings", bend}});
-  jobs.push_back({{"method", "剪切试验"}, {"settings", {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"E"}}}}});
+  jobs.push_back(
+      {{"method", "剪切试验"}, {"settings", {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"E"}}}}});
   jobs.push_back({{"method", "低周疲劳试验"}});
   return jobs;
 }
@@ -120,7 +123,8 @@ void Expect_same_apart_from(const Job_run& full, const Job_run& partial, const L
     const auto& result = partial.outcome.results[k];
     std::string symbol = Symbol_of(expected.name);
     EXPECT_EQ(result.name, expected.name);
-    bool uses = (left_out.area && Area_results.count(symbol) > 0) || (left_out.gauge && Gauge_results.count(symbol) > 0);
+    bool uses =
+        (left_out.area && Area_results.count(symbol) > 0) || (left_out.gauge && Gauge_results.count(symbol) > 0);
     if (uses) {
       EXPECT_FALSE(result.Computed()) << expected.name;
     } else {
