@@ -501,7 +501,7 @@ void Reference_line::Begin(const float* xs, int32_t start, int32_t k, float m0, 
   centre_ = xs[start + k / 2];
   formed_first_ = 0;
   formed_last_ = -1;
-  before_part_.clear();
+  before_part_.assign(1, Sums{});
 }
 
 void Reference_line::Form(const float* xs, int32_t start, const Elastic_columns& c, int32_t first_k,
@@ -520,9 +520,8 @@ void Reference_line::Form(const float* xs, int32_t start, const Elastic_columns&
   {
     for (int32_t j = first_k; j <= last_k; ++j) bound[j - first_k] = Bound_partial(Scalar_window(c, j), c, m0_, b0_);
   }
-  Sums r = first_k == 0 ? Sums{} : before_part_[static_cast<size_t>(first_k / part_)];
+  Sums r = before_part_[static_cast<size_t>(first_k / part_)];
   for (int32_t j = first_k; j <= last_k; ++j) {
-    if (j % part_ == 0 && before_part_.size() == static_cast<size_t>(j / part_)) before_part_.push_back(r);
     double bound_j = bound[j - first_k];
     r.sum_abs += bound_j;
     r.max_abs = bound_j > r.max_abs ? bound_j : r.max_abs;
@@ -532,6 +531,8 @@ void Reference_line::Form(const float* xs, int32_t start, const Elastic_columns&
     r.cum_abs_dx += r.abs_dx;
     r.cum_dx2 += r.dx2;
     sums_[static_cast<size_t>(j - first_k)] = r;
+    // The sums before the next part, once.
+    if ((j + 1) % part_ == 0 && before_part_.size() == static_cast<size_t>((j + 1) / part_)) before_part_.push_back(r);
   }
   formed_first_ = first_k;
   formed_last_ = last_k;

@@ -144,7 +144,8 @@ class Reference_line {
   int32_t reference_k_ = 0;
   double m0_ = 0, b0_ = 0, centre_ = 0;
   // The sums of windows formed_first_..formed_last_, and those before each
-  // multiple of Formed_part, from which a part is formed again.
+  // part (before_part_[p]: before window p * part_), from which a part is
+  // formed again.
   int32_t part_ = Formed_part;
   int32_t formed_first_ = 0, formed_last_ = -1;
   std::vector<Sums> sums_;
