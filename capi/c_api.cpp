@@ -1,6 +1,7 @@
 // The C interface (tmet/tmet.h) over Component_session: every call checks
 // its handle and arguments, runs on the handle's own thread only, and turns
 // any exception into an error code and the thread's last error text.
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -8,12 +9,14 @@
 
 #include "capi/component_session.h"
 #include "capi/status_meaning.h"
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include <tmet/component_folder.h>
 #include <tmet/tmet.h>
 
 using namespace tmet;
 using namespace tmet::bindings;
+using namespace tmet::jobs;
+using namespace tmet::standard;
 
 struct tmet_component {
   std::thread::id owner = std::this_thread::get_id();
@@ -22,11 +25,21 @@ struct tmet_component {
   explicit tmet_component(const tmet_callbacks* callbacks) : session(callbacks) {}
 };
 
+namespace tmet::bindings {
 namespace {
 
 thread_local std::string last_error;
 thread_local std::string settings_path;
 thread_local tmet_component* live_component = nullptr;
+
+// As the tmet program does: TMET_FOLDER, when set, is the folder of the
+// settings file, taken once when the library is loaded.
+[[maybe_unused]] const bool folder_from_environment = [] {
+  const char* folder = std::getenv("TMET_FOLDER");
+  if (folder == nullptr || *folder == '\0') return false;
+  Set_component_folder(folder);
+  return true;
+}();
 
 tmet_error Fail(tmet_error code, const std::string& why) {
   last_error = why;
@@ -86,8 +99,6 @@ void Fill_result(const Component_session& session, size_t index, tmet_result* re
   result->why = detail.why.c_str();
 }
 
-using namespace tmet::standard;
-
 // The standards evaluation of the last evaluation, or a state error.
 template <typename Call>
 tmet_error Guarded_standard(tmet_component* component, Call call) {
@@ -98,7 +109,7 @@ tmet_error Guarded_standard(tmet_component* component, Call call) {
   });
 }
 
-void Fill_quantity(const Quantity& q, tmet_standard_quantity* out) {
+void Fill_quantity(const standard::Quantity& q, tmet_standard_quantity* out) {
   out->symbol = q.symbol.c_str();
   out->unit = q.unit.c_str();
   out->determined = q.value ? 1 : 0;
@@ -109,6 +120,7 @@ void Fill_quantity(const Quantity& q, tmet_standard_quantity* out) {
 }
 
 }  // namespace
+}  // namespace tmet::bindings
 
 extern "C" {
 
@@ -132,6 +144,8 @@ const char* tmet_error_name(tmet_error error) {
 }
 
 const char* tmet_status_meaning(int status) { return Status_meaning(status); }
+
+const char* tmet_version(void) { return TMET_VERSION; }
 
 tmet_error tmet_set_folder(const char* folder) {
   try {

@@ -1,8 +1,9 @@
 # The include rule of the layers, checked on every build: a file may include
 # headers of its own layer and of the layers below it, never of a layer
-# above; tensile/ and compression/ never include each other; Qt headers
-# appear only in the figure library (figure/), the Qt backend (ui_qt/) and
-# their hosts (host/, studio/, tests/qt/, tests/studio/).
+# above; tensile/ and compression/ never include each other, nor jobs/ and
+# figure/; Qt headers appear only in the figure library (figure/), the
+# figures of jobs (job_figures/), the Qt backend (ui_qt/) and their hosts
+# (host/, studio/, tests/qt/, tests/studio/).
 #
 #   cmake -DSOURCE_DIR=<repository> -DSTAMP=<file> -P check_includes.cmake
 #
@@ -20,15 +21,16 @@ set(levels
   "tensile,compression"
   "dialogs"
   "component"
-  "figure"
+  "jobs,figure"
+  "job_figures"
   "ui_qt"
   "host,examples,bench,fuzz,tests,capi,python,studio")
-set(qt_allowed "figure" "ui_qt" "host" "tests/qt" "studio" "tests/studio")
+set(qt_allowed "figure" "job_figures" "ui_qt" "host" "tests/qt" "studio" "tests/studio")
 
 # The public headers under include/tmet/ belong to the layer that defines them.
 set(public_header_layers
   "error.h=platform" "export.h=platform" "text.h=platform" "variant.h=platform" "types.h=platform"
-  "component_folder.h=platform" "search_kind.h=curve" "tmet_class.h=component"
+  "component_folder.h=platform" "version.h=platform" "search_kind.h=curve" "tmet_class.h=component"
   "evaluation_report.h=component" "thread_state.h=component" "tmet.h=capi" "settings_dialogs.h=component" "controls.h=platform"
   "message_box.h=platform" "ui_backend.h=platform" "window_mode.h=platform" "output_item.h=model"
   "method_table.h=component" "status_meanings.h=component" "qt_ui_backend.h=ui_qt"
@@ -52,8 +54,8 @@ foreach(pair IN LISTS public_header_layers)
 endforeach()
 
 set(problems "")
-set(folders_to_scan platform curve standard model calc tensile compression dialogs component figure ui_qt host examples
-                    bench fuzz capi python studio tests include/tmet)
+set(folders_to_scan platform curve standard model calc tensile compression dialogs component jobs figure job_figures ui_qt host
+                    examples bench fuzz capi python studio tests include/tmet)
 foreach(folder IN LISTS folders_to_scan)
   file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file IN LISTS files)
@@ -79,7 +81,7 @@ foreach(folder IN LISTS folders_to_scan)
           endif()
         endforeach()
         if(NOT allowed)
-          list(APPEND problems "${file}: includes the Qt header ${header} outside figure/, ui_qt/ and their hosts")
+          list(APPEND problems "${file}: includes the Qt header ${header} outside figure/, job_figures/, ui_qt/ and their hosts")
         endif()
         continue()
       endif()

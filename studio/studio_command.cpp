@@ -9,12 +9,15 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include <tmet/component_folder.h>
 #include <tmet/message_box.h>
 #include "studio/ui/main_window.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
 
 namespace {
 
@@ -36,7 +39,8 @@ const char* Usage =
     "  --language zh|en    the language of the report and the figure (default zh)\n"
     "  --page test|series  the page shown beside the curve (default test)\n"
     "  --screenshot OUT    render the window to a PNG and end\n"
-    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder)\n";
+    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder when\n"
+    "             writable, else $XDG_CONFIG_HOME/tmet or ~/.config/tmet)\n";
 
 struct Options {
   QString open, database, lot, export_csv, screenshot, page, report, figure, language = QStringLiteral("zh");
@@ -169,3 +173,6 @@ int Run_studio_command(int argc, char** argv) {
     return Fail(QString::fromUtf8(failure.what()));
   }
 }
+
+}  // namespace tmet::studio
+
