@@ -26,6 +26,7 @@
 #include "curve/elastic_bound.h"
 #include "curve/line_fit.h"
 #include "curve/line_fit_steps.h"
+#include "platform/huge_pages.h"
 #include "curve/search_steps.h"
 #include "curve/searches_fast.h"
 #include "curve/searches_reference.h"
@@ -92,7 +93,10 @@ class Start_row_windows {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
     size_t part = std::min(n, static_cast<size_t>(part_));
-    if (s.floats.size() < 2 * n + 4 * part) s.floats.resize(2 * n + 4 * part);
+    if (s.floats.size() < 2 * n + 4 * part) {
+      Reserve_on_huge_pages(s.floats, 2 * n + 4 * part);
+      s.floats.resize(2 * n + 4 * part);
+    }
     if (s.doubles.size() < 5 * part) s.doubles.resize(5 * part);
     if (s.verdicts.size() < n) s.verdicts.resize(n);
     slopes_ = s.floats.data();

@@ -14,6 +14,7 @@
 #include "jobs/result_reasons.h"
 #include "jobs/specimen_check.h"
 #include "jobs/standard_run.h"
+#include "platform/huge_pages.h"
 #include <tmet/search_kind.h>
 #include <tmet/thread_state.h>
 #include <tmet/component_folder.h>
@@ -118,6 +119,7 @@ Host_curve Curve_matrix_of(const Job& job, const Curve_table& curve) {
   Host_curve matrix;
   matrix.channels = static_cast<int32_t>(channels);
   matrix.rows = static_cast<int32_t>(rows);
+  Reserve_on_huge_pages(matrix.values, channels * rows);
   matrix.values.resize(channels * rows);
   float* values = matrix.values.data();
   for (size_t c = 0; c < channels; ++c) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/huge_pages.h"
+
 namespace tmet::jobs {
 
 namespace {
@@ -122,6 +124,8 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
   // The double copy of the two channels lives on with the thread, so that a
   // batch of jobs does not map fresh pages for every curve.
   thread_local std::vector<double> F, x;
+  Reserve_on_huge_pages(F, F32.size());
+  Reserve_on_huge_pages(x, x32.size());
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
   report.result = Evaluate_curve(F, x, Specimen_of(job, outcome), report.options);
