@@ -203,7 +203,7 @@ class Start_row_windows {
     if (reference.Covers(k)) {
       Hold_columns(k);
       if (!reference.Holds(k))
-        reference.Form(xs_, start_, c_, k / part_ * part_, std::min(Part_end(k), reference.Reference_window()));
+        reference.Form(xs_, start_, c_, c_.first_k, std::min(Part_end(c_.first_k), reference.Reference_window()));
       verdict = reference.Judge(c_, k, slope, intercept, drift);
     }
     if (verdict != Window_verdict::Undecided || !drift) return verdict;
