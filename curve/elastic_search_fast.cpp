@@ -26,10 +26,10 @@
 #include "curve/elastic_bound.h"
 #include "curve/line_fit.h"
 #include "curve/line_fit_steps.h"
-#include "platform/huge_pages.h"
 #include "curve/search_steps.h"
 #include "curve/searches_fast.h"
 #include "curve/searches_reference.h"
+#include "platform/huge_pages.h"
 
 namespace tmet {
 
