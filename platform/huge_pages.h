@@ -6,7 +6,8 @@
 // 2 MiB pages come a fault each. Smaller buffers, and so the heaps of a
 // batch of short curves, are left alone. Where the user chose how malloc
 // uses huge pages (glibc.malloc.hugetlb in GLIBC_TUNABLES), nothing is
-// advised: his choice stands. Header only, for every layer.
+// advised: his choice stands. Header only, for every layer; it also reads
+// the user's malloc tunables for the job layer's own malloc settings.
 #pragma once
 
 #include <sys/mman.h>
@@ -14,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace tmet {
@@ -22,12 +23,25 @@ namespace tmet {
 constexpr size_t Huge_page_threshold = size_t{2} << 20;
 constexpr size_t Huge_page_size = size_t{2} << 20;
 
+// True when tunables (the text of GLIBC_TUNABLES, "name=value:name=value",
+// or null) sets the tunable name, such as "glibc.malloc.hugetlb".
+inline bool Malloc_tunable_set(const char* tunables, std::string_view name) {
+  if (tunables == nullptr) return false;
+  std::string_view rest = tunables;
+  while (!rest.empty()) {
+    size_t end = rest.find(':');
+    std::string_view item = rest.substr(0, end);
+    size_t equals = item.find('=');
+    if (equals != std::string_view::npos && item.substr(0, equals) == name) return true;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
 // True unless GLIBC_TUNABLES sets glibc.malloc.hugetlb.
 inline bool Huge_pages_left_to_us() {
-  static const bool ours = [] {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    return tunables == nullptr || std::strstr(tunables, "glibc.malloc.hugetlb=") == nullptr;
-  }();
+  static const bool ours = !Malloc_tunable_set(std::getenv("GLIBC_TUNABLES"), "glibc.malloc.hugetlb");
   return ours;
 }
 
