@@ -116,6 +116,7 @@ std::string Outcome_json(const Job_outcome& outcome) {
          ", \"message_meanings\": " + Json_message_meanings(outcome.messages) +
          ", \"events\": " + Json_texts(outcome.events) + ", \"dialog\": " + Json_dialog(outcome.dialog) +
          ", \"settings_file\": " + Quoted(outcome.settings_file) +
+         (outcome.curve.metadata.empty() ? "" : ", \"metadata\": " + Json_texts(outcome.curve.metadata)) +
          (outcome.standard ? ", \"standard\": " + Standard_json(*outcome.standard) : "") + "}";
 }
 
@@ -130,6 +131,7 @@ std::string Outcome_table(const Job_outcome& outcome) {
   std::ostringstream table;
   table << Padded("job", width) << outcome.job << '\n';
   table << Padded("method", width) << outcome.method << '\n';
+  for (const std::string& line : outcome.curve.metadata) table << Padded("metadata", width) << line << '\n';
   table << Padded("status", width) << Status_text(outcome) << '\n';
   table << Padded("area", width) << Float_text(outcome.area) << " mm²\n";
   if (outcome.results.empty()) table << "(no results configured)\n";

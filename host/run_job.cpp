@@ -10,6 +10,7 @@
 #include "host/apply_settings.h"
 #include "host/host_error.h"
 #include "host/input_file.h"
+#include "host/job_curve.h"
 #include "host/output_file.h"
 #include "host/result_reasons.h"
 #include "host/specimen_check.h"
@@ -215,7 +216,9 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_call& set_data, 
 
 Job_outcome Run_job(const Job& job, const Run_checks& checks, Curve_keeping keeping, const Curve_reading& reading,
                     Component_thread thread) {
-  return Run_job_on_curve(job, Read_curve_file(job.curve_path, reading), checks, keeping, thread);
+  Job asked = job;
+  Curve_table curve = Read_job_curve(asked, reading);
+  return Run_job_on_curve(asked, std::move(curve), checks, keeping, thread);
 }
 
 namespace {
@@ -292,7 +295,10 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_call& set_data, 
   // and compression curves.
   bool standard_reads_samples = job.method == "拉伸试验" || job.method == "压缩试验";
   if (keeping == Curve_keeping::Kept || standard_reads_samples) outcome.curve = std::move(curve);
-  else outcome.curve.names = std::move(curve.names);
+  else {
+    outcome.curve.names = std::move(curve.names);
+    outcome.curve.metadata = std::move(curve.metadata);
+  }
   curve = Curve_table();
 
   Clear_recorded_message_boxes();
