@@ -1,5 +1,7 @@
 #include "host/standard_job.h"
 
+#include <set>
+
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -69,6 +71,15 @@ std::vector<std::string> Report(const json& value, const std::string& path) {
   return symbols;
 }
 
+// A metal whose modulus band the plausibility checks know (the table of
+// Material_band_of).
+std::string Material(const json& value, const std::string& path) {
+  static const std::set<std::string> known = {"steel", "aluminium", "titanium", "copper", "nickel"};
+  if (!value.is_string() || known.count(value.get<std::string>()) == 0)
+    throw Host_error(path, "\"standard.material\" must be one of steel, aluminium, titanium, copper, nickel");
+  return value.get<std::string>();
+}
+
 }  // namespace
 
 std::optional<double> Extension_of_symbol(const std::string& symbol, const std::string& lead) {
@@ -88,6 +99,7 @@ Standard_job Read_standard_block(const json& value, const std::string& path) {
     if (item.key() == "band") job.band_percent = Band(item.value(), path);
     else if (item.key() == "modulus") Modulus(item.value(), path, job);
     else if (item.key() == "report") job.report = Report(item.value(), path);
+    else if (item.key() == "material") job.material = Material(item.value(), path);
     else throw Host_error(path, "unknown field \"standard." + item.key() + "\"");
   }
   return job;

@@ -20,6 +20,9 @@ struct Standard_job {
   // The quantities to report, in the evaluation's order; all when absent.
   // An "Rp…" or "Rt…" symbol also asks for that extension.
   std::optional<std::vector<std::string>> report;
+  // The metal the specimen is of ("steel"), whose modulus band the
+  // plausibility checks hold the fitted modulus against.
+  std::optional<std::string> material;
 };
 
 // Reads the block; a Host_error names the file and the field that is wrong.
