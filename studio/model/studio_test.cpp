@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
-#include "host/job_curve.h"
+#include "jobs/job_curve.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 namespace {
 
@@ -93,3 +95,6 @@ std::vector<Variant> Specimen_values(const Specimen& specimen) {
   Val1[6] = given(specimen.lu);
   return Val1;
 }
+
+}  // namespace tmet::studio
+
