@@ -199,7 +199,9 @@ std::vector<Record> Records_of(std::string_view text, char separator, const std:
     }
     record.fields.push_back(field_quoted ? field : std::string(Trim(field)));
     record.text = std::string(Trim(text.substr(start, i - start)));
-    records.push_back(std::move(record));
+    // A record of empty fields only (",,,,") is a blank line too.
+    if (std::any_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return !f.empty(); }))
+      records.push_back(std::move(record));
     i = next_line(i);
     ++line;
   }
@@ -303,15 +305,18 @@ std::optional<Layout> Layout_of(const std::vector<Record>& records, char separat
 // values (commas before semicolons before tabs on a tie).
 std::optional<Layout> Best_layout(std::string_view head, const std::string& path) {
   std::optional<Layout> best;
+  std::optional<Host_error> unclosed;
   for (char separator : std::string_view(",;\t")) {
     std::optional<Layout> layout;
     try {
       layout = Layout_of(Records_of(head, separator, path, 400), separator);
-    } catch (const Host_error&) {
-      continue;  // a quote the head cuts off: judged on the whole text
+    } catch (const Host_error& error) {
+      if (!unclosed) unclosed = error;  // a quote never closed under this separator
+      continue;
     }
     if (layout && (!best || layout->columns > best->columns)) best = layout;
   }
+  if (!best && unclosed) throw *unclosed;
   return best;
 }
 
@@ -339,16 +344,19 @@ size_t Column_of(const Channel_request& request, const std::vector<std::string>&
                              ") nor a column number from 1 to " + std::to_string(names.size()));
 }
 
-// The factor of a column's values to N (load) or mm (deformation).
+// What a column's values are multiplied by to give N (load) or mm
+// (deformation): the unit's factor, then a gauge or an area (in this order,
+// as a conversion by hand would do it).
 struct Conversion {
   size_t column = 0;
   double factor = 1;
+  double size = 1;
 };
 
 Conversion Conversion_of(const Channel_request& request, bool load, const std::vector<std::string>& names,
                          const std::vector<std::string>& units, const Curve_request& curve, const std::string& path) {
   const char* what = load ? "load" : "deformation";
-  Conversion conversion{Column_of(request, names, path, what), 1};
+  Conversion conversion{Column_of(request, names, path, what), 1, 1};
   bool given = !request.unit.empty();
   std::string unit = given ? request.unit : units[conversion.column];
   if (unit.empty()) unit = Unit_in_name(names[conversion.column]);
@@ -369,13 +377,13 @@ Conversion Conversion_of(const Channel_request& request, bool load, const std::v
     if (!gauge)
       throw Host_error(path, whose + " holds strain (" + unit +
                                  "): give its \"gauge\" in mm, or the specimen's \"gauge\", to make extensions");
-    conversion.factor *= *gauge;
+    conversion.size = *gauge;
   } else if (scale.kind == Kind::Stress) {
     std::optional<double> area = request.area_mm2 ? request.area_mm2 : curve.specimen_area_mm2;
     if (!area)
       throw Host_error(path, whose + " holds stress (" + unit +
                                  "): give its \"area\" in mm², or the specimen's sizes, to make forces");
-    conversion.factor *= *area;
+    conversion.size = *area;
   }
   return conversion;
 }
@@ -392,7 +400,7 @@ std::string Metadata_line(const Record& record, char separator) {
 // column's factor; a column with a value in its first row only goes to the
 // metadata.
 Curve_table Table_of(const std::vector<Record>& records, const Layout& layout, std::vector<std::string> names,
-                     const std::vector<double>& factors, const std::string& path) {
+                     const std::vector<Conversion>& conversions, const std::string& path) {
   bool decimal_comma = layout.separator != ',';
   size_t columns = names.size();
   std::vector<std::vector<double>> values(columns);
@@ -423,7 +431,8 @@ Curve_table Table_of(const std::vector<Record>& records, const Layout& layout, s
   if (rows == 0) throw Host_error(path, "no samples: the curve file has channel names but no rows of values");
   Curve_table table;
   for (size_t c = 0; c < columns; ++c) {
-    bool specimen_value = rows > 1 && empty_lines[c].size() == rows - 1 && empty_lines[c].front() != records[layout.first_row].line;
+    bool specimen_value = rows > 2 && empty_lines[c].size() == rows - 1 &&
+                          empty_lines[c].front() != records[layout.first_row].line;
     if (specimen_value) {
       table.metadata.push_back(names[c] + ": " + records[layout.first_row].fields[c]);
       continue;
@@ -433,7 +442,7 @@ Curve_table Table_of(const std::vector<Record>& records, const Layout& layout, s
                                  std::to_string(c + 1) + ") is not a number");
     std::vector<float> channel(rows);
     for (size_t r = 0; r < rows; ++r) {
-      double value = values[c][r] * factors[c];
+      double value = values[c][r] * conversions[c].factor * conversions[c].size;
       if (std::fabs(value) > std::numeric_limits<float>::max())
         throw Host_error(path, "column " + std::to_string(c + 1) + ": a value beyond the 32-bit float range");
       channel[r] = static_cast<float>(value);  // the curve's own precision
@@ -460,23 +469,25 @@ std::vector<std::string> Units_of(const std::vector<Record>& records, const Layo
   return units;
 }
 
-// The conversions of the channels the request names.
-std::vector<double> Factors_of(const std::vector<std::string>& names, const std::vector<std::string>& units,
-                               const Curve_request& request, const std::string& path, Export_reading& reading) {
-  std::vector<double> factors(names.size(), 1);
+// The conversion of each column: those of the channels the request names,
+// none for the others.
+std::vector<Conversion> Conversions_of(const std::vector<std::string>& names, const std::vector<std::string>& units,
+                                       const Curve_request& request, const std::string& path,
+                                       Export_reading& reading) {
+  std::vector<Conversion> conversions(names.size());
   if (request.load) {
     Conversion c = Conversion_of(*request.load, true, names, units, request, path);
-    factors[c.column] = c.factor;
+    conversions[c.column] = c;
     reading.load_name = names[c.column];
   }
   if (request.deformation) {
     Conversion c = Conversion_of(*request.deformation, false, names, units, request, path);
     if (reading.load_name && *reading.load_name == names[c.column])
       throw Host_error(path, "the load and the deformation are the same channel \"" + Excerpt(names[c.column]) + "\"");
-    factors[c.column] = c.factor;
+    conversions[c.column] = c;
     reading.deformation_name = names[c.column];
   }
-  return factors;
+  return conversions;
 }
 
 Export_reading Read_records(const std::vector<Record>& records, const Layout& layout, const Curve_request& request,
@@ -484,8 +495,7 @@ Export_reading Read_records(const std::vector<Record>& records, const Layout& la
   Export_reading reading;
   std::vector<std::string> names = Names_of(records[layout.names], layout.columns);
   std::vector<std::string> units = Units_of(records, layout, names.size());
-  std::vector<double> factors = Factors_of(names, units, request, path, reading);
-  reading.table = Table_of(records, layout, names, factors, path);
+  reading.table = Table_of(records, layout, names, Conversions_of(names, units, request, path, reading), path);
   std::vector<std::string> metadata;
   for (size_t k = 0; k < layout.names; ++k) metadata.push_back(Metadata_line(records[k], layout.separator));
   metadata.insert(metadata.end(), reading.table.metadata.begin(), reading.table.metadata.end());
@@ -540,8 +550,10 @@ bool Plainly_read(std::string_view head, const Curve_request& request, const std
       if (field.empty() || records[k].quoted) return false;
   Export_reading unused;
   std::vector<std::string> names = Names_of(records[0], layout->columns);
-  std::vector<double> factors = Factors_of(names, Units_of(records, *layout, names.size()), request, path, unused);
-  return std::all_of(factors.begin(), factors.end(), [](double f) { return f == 1; });
+  std::vector<Conversion> conversions =
+      Conversions_of(names, Units_of(records, *layout, names.size()), request, path, unused);
+  return std::all_of(conversions.begin(), conversions.end(),
+                     [](const Conversion& c) { return c.factor == 1 && c.size == 1; });
 }
 
 // The first bytes of a file, to judge how it is read.
@@ -563,7 +575,7 @@ std::string Head_of(const std::string& path) {
 // The channels the request names, resolved on the names the plain reader read.
 void Resolve_names(Export_reading& reading, const Curve_request& request, const std::string& path) {
   std::vector<std::string> units(reading.table.names.size());
-  (void)Factors_of(reading.table.names, units, request, path, reading);
+  (void)Conversions_of(reading.table.names, units, request, path, reading);
 }
 
 }  // namespace
