@@ -24,6 +24,8 @@
 
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
+#include "jobs/output_file.h"
+#include "jobs/specimen_table.h"
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
 #endif
@@ -47,6 +49,7 @@ const char* const Usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
     "                [--search fast|reference]\n"
     "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
+    "       tmet run --table SPECIMENS.csv [--jobs N] [--json] [--csv RESULTS.csv] [--report OUT.pdf]\n"
     "       tmet info\n"
     "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n"
     "errors: one line \"tmet: WHAT: problem\" on standard error, exit status 2\n"
@@ -124,9 +127,12 @@ int Run_command(const std::vector<std::string>& args) {
   Run_options options;
   File_options files;
   std::vector<std::string> paths;
+  std::string table;
   for (size_t i = 1; i < args.size(); ++i) {
     std::string value;
     if (args[i] == "--json") options.json = true;
+    else if (Option_value(args, i, "--table", value)) table = value;
+    else if (Option_value(args, i, "--csv", value)) options.results_csv = value;
     else if (Option_value(args, i, "--plot", value)) files.plot = value;
     else if (Option_value(args, i, "--report", value)) files.report = value;
     else if (Option_value(args, i, "--lang", value)) {
@@ -140,10 +146,16 @@ int Run_command(const std::vector<std::string>& args) {
     } else if (args[i].size() > 1 && args[i][0] == '-') throw Host_error(args[i], "unknown option");
     else paths.push_back(args[i]);
   }
-  if (paths.empty()) throw Host_error("run", "no job file given");
-  if (!files.plot.empty() && paths.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
+  if (!table.empty() && !paths.empty()) throw Host_error("--table", "runs the specimens of a table, not job files too");
+  if (table.empty() && paths.empty()) throw Host_error("run", "no job file given");
+  if (!options.results_csv.empty()) (void)Output_target_of(options.results_csv, "results CSV");
+  std::vector<Job_entry> entries;
+  for (const std::string& path : paths) entries.push_back({path, {}});
+  for (Table_row& row : table.empty() ? std::vector<Table_row>() : Read_specimen_table(table))
+    entries.push_back({table + " " + row.id, std::move(row.job)});
+  if (!files.plot.empty() && entries.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
   Add_file_writer(files, options);
-  return Run_job_files(paths, options);
+  return Run_jobs(entries, options);
 }
 
 int Info_command(const std::vector<std::string>& args) {

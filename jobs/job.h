@@ -59,6 +59,7 @@ using Specimen_value = std::variant<std::monostate, double, std::string>;
 
 struct Job {
   std::string path;        // the job file as named on the command line
+  std::string id;          // the specimen's ID, for a row of a specimen table
   std::string method;      // text passed to Set_Proc
   std::string curve_path;  // the CSV file, resolved against the job's folder
   // The "curve" block's sheet and channels with their units (the specimen's

@@ -102,8 +102,8 @@ std::string Hex_byte(char byte) {
   return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
-// The file's text as UTF-8: UTF-8 (a BOM dropped), UTF-16 (by its BOM or
-// its zero bytes) or GBK; anything else refused, naming where it fails.
+}  // namespace
+
 std::string Utf8_text(std::string_view bytes, const std::string& path) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const char* utf16 = nullptr;
@@ -126,6 +126,8 @@ std::string Utf8_text(std::string_view bytes, const std::string& path) {
                              " is not UTF-8, and the file is not GBK or UTF-16 text either: save the curve as "
                              "UTF-8 (or GBK or UTF-16) text");
 }
+
+namespace {
 
 // ---------------------------------------------------------------- records
 
@@ -579,6 +581,22 @@ void Resolve_names(Export_reading& reading, const Curve_request& request, const 
 }
 
 }  // namespace
+
+std::vector<Csv_record> Csv_records_of(const std::string& text, const std::string& path) {
+  std::string_view first_line = std::string_view(text).substr(0, text.find_first_of("\r\n"));
+  char separator = ',';
+  size_t most = 0;
+  for (char candidate : std::string_view(",;\t")) {
+    size_t count = static_cast<size_t>(std::count(first_line.begin(), first_line.end(), candidate));
+    if (count > most) {
+      most = count;
+      separator = candidate;
+    }
+  }
+  std::vector<Csv_record> records;
+  for (Record& record : Records_of(text, separator, path)) records.push_back({record.line, std::move(record.fields)});
+  return records;
+}
 
 Unit_scale Unit_scale_of(const std::string& text) {
   std::string unit = Unbracketed(text);

@@ -67,6 +67,20 @@ struct Unit_scale {
   double factor = 1;  // to N, mm, a fraction or MPa
 };
 
+// The records of a CSV text (UTF-8, quoted as RFC 4180 has it), fields
+// split at the one of comma, semicolon and tab its first line holds most;
+// blank lines and lines starting with "#" skipped. Each record with the
+// line it starts on.
+struct Csv_record {
+  size_t line = 0;
+  std::vector<std::string> fields;
+};
+std::vector<Csv_record> Csv_records_of(const std::string& text, const std::string& path);
+
+// The file's text as UTF-8: UTF-8 (a BOM dropped), UTF-16 (by its BOM or its
+// zero bytes) or GBK; a Host_error naming the byte and line for anything else.
+std::string Utf8_text(std::string_view bytes, const std::string& path);
+
 // The unit a text names ("kN", "(mm/mm)", "[%]", "µm"); Other for any other.
 Unit_scale Unit_scale_of(const std::string& unit);
 

@@ -108,7 +108,8 @@ std::string Float_text(float value) {
 }
 
 std::string Outcome_json(const Job_outcome& outcome) {
-  return "{\"job\": " + Quoted(outcome.job) + ", \"method\": " + Quoted(outcome.method) +
+  return "{\"job\": " + Quoted(outcome.job) +
+         (outcome.job_read.id.empty() ? "" : ", \"id\": " + Quoted(outcome.job_read.id)) + ", \"method\": " + Quoted(outcome.method) +
          ", \"status\": " + std::to_string(outcome.status) + ", \"status_meaning\": " +
          Quoted(Status_meaning_of(static_cast<int16_t>(outcome.status))) + ", \"area\": " + Json_float(outcome.area) +
          ", \"results\": " + Json_results(outcome) + ", \"points\": " + Json_points(outcome) +
@@ -130,6 +131,7 @@ std::string Outcome_table(const Job_outcome& outcome) {
   width += 4;  // labels, and two blanks between an indented name and its value
   std::ostringstream table;
   table << Padded("job", width) << outcome.job << '\n';
+  if (!outcome.job_read.id.empty()) table << Padded("id", width) << outcome.job_read.id << '\n';
   table << Padded("method", width) << outcome.method << '\n';
   for (const std::string& line : outcome.curve.metadata) table << Padded("metadata", width) << line << '\n';
   table << Padded("status", width) << Status_text(outcome) << '\n';

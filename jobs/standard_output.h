@@ -10,6 +10,9 @@
 
 namespace tmet::jobs {
 
+// The shortest text of a value to a number of significant digits.
+std::string Shortest(double value, int digits);
+
 // The "standard" object, one line of JSON.
 std::string Standard_json(const Standard_report& report);
 
