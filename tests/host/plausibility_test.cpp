@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "host_test_support.h"
@@ -191,11 +193,15 @@ TEST(Unit_mistake_test, ChangesNoValue) {
   EXPECT_DOUBLE_EQ(fixed["standard"]["modulus"]["E"].get<double>(), 200000);
 }
 
-// The bundled examples and the 1045 and 6061 records with the metal named
-// are plausible.
+// The bundled examples (those of the recorded curves among them) and the
+// 1045 and 6061 records with the metal named are plausible.
 TEST(Unit_mistake_test, CorrectJobsGetNoWarning) {
   Job_folder folder;
-  for (const char* example : {"steel_yield.json", "alloy_rp02.json", "compression.json"}) {
+  std::vector<std::string> examples = {"steel_yield.json", "alloy_rp02.json", "compression.json"};
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TMET_EXAMPLES_DIR) + "/recorded"))
+    if (entry.path().extension() == ".json") examples.push_back("recorded/" + entry.path().filename().string());
+  ASSERT_EQ(examples.size(), 12u);
+  for (const std::string& example : examples) {
     Program_run run = Run_tmet(folder, {"run", std::string(TMET_EXAMPLES_DIR) + "/" + example, "--json"});
     ASSERT_EQ(run.exit_status, 0) << run.err;
     EXPECT_TRUE(Plausibility_warnings_of(json::parse(run.out)).empty()) << example << "\n" << run.out;
