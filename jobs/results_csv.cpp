@@ -8,14 +8,14 @@
 
 namespace tmet::jobs {
 
-namespace {
-
-std::string Field(const std::string& text) {
+std::string Csv_field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
+
+namespace {
 
 void Add_once(std::vector<std::string>& names, const std::string& name) {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -41,11 +41,11 @@ std::string Results_csv(const std::vector<Job_outcome>& outcomes) {
     for (const auto& [name, value] : Standard_cells(outcome)) Add_once(standard_names, name);
   }
   std::string text = "id,job,method,status,area(mm²)";
-  for (const std::string& name : method_names) text += "," + Field(name);
-  for (const std::string& name : standard_names) text += "," + Field(name);
+  for (const std::string& name : method_names) text += "," + Csv_field(name);
+  for (const std::string& name : standard_names) text += "," + Csv_field(name);
   text += "\n";
   for (const Job_outcome& outcome : outcomes) {
-    text += Field(outcome.job_read.id) + "," + Field(outcome.job) + "," + Field(outcome.method) + "," +
+    text += Csv_field(outcome.job_read.id) + "," + Csv_field(outcome.job) + "," + Csv_field(outcome.method) + "," +
             std::to_string(outcome.status) + "," + Float_text(outcome.area);
     std::map<std::string, std::string> cells = Standard_cells(outcome);
     for (const Named_result& result : outcome.results)

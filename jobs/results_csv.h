@@ -16,4 +16,8 @@ namespace tmet::jobs {
 // computed. Fields holding a comma, a quote or a line end are quoted.
 std::string Results_csv(const std::vector<Job_outcome>& outcomes);
 
+// A CSV cell: the text, in double quotes (its quotes doubled) when it holds
+// a comma, a quote or a line end.
+std::string Csv_field(const std::string& text);
+
 }  // namespace tmet::jobs

@@ -192,3 +192,20 @@ std::string Job_json(const std::string& method, const std::string& curve, const 
   job["curve"] = curve;
   return job.dump(2);
 }
+
+std::string Warnings_text(const nlohmann::json& out) {
+  std::string all;
+  for (const nlohmann::json& warning : out["standard"]["warnings"]) all += warning.get<std::string>() + "\n";
+  return all;
+}
+
+std::vector<std::string> Plausibility_warnings_of(const nlohmann::json& out) {
+  std::vector<std::string> found;
+  for (const nlohmann::json& warning : out["standard"]["warnings"]) {
+    std::string text = warning.get<std::string>();
+    if (text.find("lies outside") != std::string::npos || text.find("recorded negative") != std::string::npos ||
+        text.find("fixed modulus") != std::string::npos)
+      found.push_back(text);
+  }
+  return found;
+}

@@ -73,6 +73,13 @@ void Write_settings_record(const Job_folder& folder, int record, const Test_conf
 // `step`, then falling back by the same steps over `falling` rows.
 std::string Peak_curve_csv(int rising, int falling, double step, double slope);
 
+// The warnings of a job's standard evaluation (its --json output), one a line.
+std::string Warnings_text(const nlohmann::json& out);
+
+// Those of them that the plausibility checks gave (a value outside the
+// range of metals, compression loads recorded negative, a fixed modulus).
+std::vector<std::string> Plausibility_warnings_of(const nlohmann::json& out);
+
 // A job file text for a method and a curve, with extra top-level fields.
 std::string Job_json(const std::string& method, const std::string& curve,
                      const nlohmann::json& extra = nlohmann::json::object());

@@ -99,24 +99,6 @@ json Answer_of(const json& out) {
   return answer;
 }
 
-// The warnings of the plausibility checks (the others are about the fit and
-// the method).
-std::vector<std::string> Plausibility_warnings_of(const json& out) {
-  std::vector<std::string> found;
-  for (const json& warning : out["standard"]["warnings"]) {
-    std::string text = warning.get<std::string>();
-    if (text.find("lies outside") != std::string::npos || text.find("recorded negative") != std::string::npos ||
-        text.find("fixed modulus") != std::string::npos)
-      found.push_back(text);
-  }
-  return found;
-}
-
-std::string All_warnings(const json& out) {
-  std::string all;
-  for (const json& warning : out["standard"]["warnings"]) all += warning.get<std::string>() + "\n";
-  return all;
-}
 
 json Round_bar(double d, double lu) { return {{"shape", "圆形"}, {"a", d}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", lu}}; }
 json Sheet(double a, double b) { return {{"shape", "矩形"}, {"a", a}, {"b", b}, {"gauge", 50}}; }
@@ -137,7 +119,7 @@ TEST_P(Recorded_export_test, ReadsAsWrittenToTheResultsOfTheConvertedCurve) {
   json converted = Run_json(folder, "converted.json", Converted_job(c));
   ASSERT_TRUE(as_written.contains("results"));
   EXPECT_EQ(Answer_of(as_written), Answer_of(converted));
-  EXPECT_TRUE(Plausibility_warnings_of(as_written).empty()) << All_warnings(as_written);
+  EXPECT_TRUE(Plausibility_warnings_of(as_written).empty()) << Warnings_text(as_written);
   EXPECT_FALSE(as_written["metadata"].empty());
 }
 

@@ -69,23 +69,6 @@ json Run_json(const Job_folder& folder, const json& job) {
   return run.exit_status == 0 ? json::parse(run.out) : json::object();
 }
 
-std::string Warnings(const json& out) {
-  std::string all;
-  for (const json& warning : out["standard"]["warnings"]) all += warning.get<std::string>() + "\n";
-  return all;
-}
-
-// The warnings of the plausibility checks among the others.
-std::vector<std::string> Plausibility_warnings_of(const json& out) {
-  std::vector<std::string> found;
-  for (const json& warning : out["standard"]["warnings"]) {
-    std::string text = warning.get<std::string>();
-    if (text.find("lies outside") != std::string::npos || text.find("recorded negative") != std::string::npos ||
-        text.find("fixed modulus") != std::string::npos)
-      found.push_back(text);
-  }
-  return found;
-}
 
 struct Mistake_case {
   std::string name;
@@ -100,7 +83,7 @@ class Unit_mistake_test : public testing::TestWithParam<Mistake_case> {};
 TEST_P(Unit_mistake_test, WarnsNamingTheLikelyCause) {
   Job_folder folder;
   json out = Run_json(folder, GetParam().job(folder));
-  EXPECT_NE(Warnings(out).find(GetParam().warning), std::string::npos) << Warnings(out);
+  EXPECT_NE(Warnings_text(out).find(GetParam().warning), std::string::npos) << Warnings_text(out);
 }
 
 const json Strain = "Strain (mm/mm)";
@@ -210,7 +193,7 @@ TEST(Unit_mistake_test, CorrectJobsGetNoWarning) {
     json job = Gibbons_job("Load (kN)", Strain, Bar(d), {{"standard", {{"material", "steel"}}}});
     job["curve"]["file"] = Recorded(file);
     json out = Run_json(folder, job);
-    EXPECT_TRUE(Plausibility_warnings_of(out).empty()) << file << "\n" << Warnings(out);
+    EXPECT_TRUE(Plausibility_warnings_of(out).empty()) << file << "\n" << Warnings_text(out);
   }
   for (const char* file : {"matcal_6061T6_CA-RD-01.csv", "matcal_6061T6_CA-RD-02.csv", "matcal_6061T6_CA-RD-03.csv"}) {
     json job = {{"method", "拉伸试验"},
@@ -220,7 +203,7 @@ TEST(Unit_mistake_test, CorrectJobsGetNoWarning) {
                 {"specimen", {{"shape", "圆形"}, {"a", 6.35}, {"gauge", 25.4}}},
                 {"standard", {{"material", "aluminium"}}}};
     json out = Run_json(folder, job);
-    EXPECT_TRUE(Plausibility_warnings_of(out).empty()) << file << "\n" << Warnings(out);
+    EXPECT_TRUE(Plausibility_warnings_of(out).empty()) << file << "\n" << Warnings_text(out);
   }
 }
 
@@ -247,7 +230,7 @@ TEST(Method_yield_warning_test, HoldsTheMethodsYieldPointsAgainstTheStandards) {
   for (const Case& c : cases) {
     json job = Gibbons_job("Load (kN)", Strain, Bar(c.d));
     job["curve"]["file"] = Recorded(c.file);
-    std::string warnings = Warnings(Run_json(folder, job));
+    std::string warnings = Warnings_text(Run_json(folder, job));
     for (const std::string& expected : c.warnings)
       EXPECT_NE(warnings.find(expected), std::string::npos) << c.file << "\n" << warnings;
   }
