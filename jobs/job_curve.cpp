@@ -1,5 +1,6 @@
 #include "jobs/job_curve.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -29,14 +30,24 @@ std::optional<double> Specimen_area(const Job& job) {
   return std::nullopt;
 }
 
+// The channel a settings name picks: by its name in the curve file, or,
+// where the job names the channels for the component itself ("channels"),
+// the column of that name in its list; nothing for a name not in the list.
+std::optional<Channel_request> Settings_channel(const Job& job, const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  if (!job.channels) return Channel_request{*name, "", {}, {}};
+  auto found = std::find(job.channels->begin(), job.channels->end(), *name);
+  if (found == job.channels->end()) return std::nullopt;
+  return Channel_request{std::to_string(found - job.channels->begin() + 1), "", {}, {}};
+}
+
 }  // namespace
 
 Curve_request Curve_request_of(const Job& job) {
   Curve_request request = job.curve_request;
   if (job.settings) {
-    if (!request.load && job.settings->load) request.load = Channel_request{*job.settings->load, "", {}, {}};
-    if (!request.deformation && job.settings->deformation)
-      request.deformation = Channel_request{*job.settings->deformation, "", {}, {}};
+    if (!request.load) request.load = Settings_channel(job, job.settings->load);
+    if (!request.deformation) request.deformation = Settings_channel(job, job.settings->deformation);
   }
   request.specimen_gauge_mm = Positive_value(job.specimen[3]);
   if (!request.specimen_gauge_mm) request.specimen_gauge_mm = Positive_value(job.specimen[5]);

@@ -158,6 +158,21 @@ TEST(Recorded_export_test, ShowsThePreambleAndTheSpecimenColumnsAsMetadata) {
   })) << table.out;
 }
 
+// Channels the job renames for the component ("channels") are converted by
+// the units of their columns in the file.
+TEST(Recorded_export_test, ConvertsTheChannelsTheJobRenames) {
+  Job_folder folder;
+  Recorded_case bar{"gibbons_1045N_1.csv", Gibbons_curve, json::object(), Round_bar(7.13, 32.3)};
+  json expected = Run_json(folder, "as_written.json", As_written_job(bar, Recorded(bar.file)));
+  Recorded_case renamed{"gibbons_1045N_1.csv", json::object(), {{"load", "负荷"}, {"deformation", "应变"}},
+                        Round_bar(7.13, 32.3)};
+  json job = As_written_job(renamed, Recorded(renamed.file));
+  job["channels"] = {"时间", "位移", "负荷", "应变"};
+  json out = Run_json(folder, "renamed.json", job);
+  ASSERT_TRUE(out.contains("results"));
+  EXPECT_EQ(Answer_of(out), Answer_of(expected));
+}
+
 // ------------------------------------------------------------ other forms
 
 std::string Iconv(const std::string& text, const char* to) {
