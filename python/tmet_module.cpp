@@ -68,7 +68,9 @@ Answer Answer_of(Job_outcome outcome) {
   int status = outcome.status;
   auto native = std::make_unique<Native_outcome>();
   native->outcome = std::move(outcome);
+  std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);  // the samples go, the metadata stays
   native->outcome.curve = Curve_table{};
+  native->outcome.curve.metadata = std::move(metadata);
   return {std::move(native), status, std::move(results)};
 }
 

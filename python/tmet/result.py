@@ -105,6 +105,8 @@ class Result:
     dialog = property(lambda self: self._outcome["dialog"])
     events = property(lambda self: list(self._outcome["events"]))
     settings_file = property(lambda self: self._outcome["settings_file"])
+    metadata = property(lambda self: list(self._outcome.get("metadata", [])),
+                        doc="the test's metadata lines the curve file holds (a machine's export), as written")
 
     @cached_property
     def standard(self):
