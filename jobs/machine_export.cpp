@@ -137,6 +137,96 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// Reads the records of a text one by one.
+class Record_scanner {
+ public:
+  Record_scanner(std::string_view text, char separator, const std::string& path)
+      : text_(text), separator_(separator), path_(path) {}
+
+  // The next record, or nothing at the end of the text.
+  std::optional<Record> Next() {
+    while (at_ < text_.size()) {
+      if (Skipped_line()) continue;
+      Record record = Read_record();
+      // A record of empty fields only (",,,,") is a blank line too.
+      if (std::any_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return !f.empty(); }))
+        return record;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Passes a blank line or a comment line; false at any other.
+  bool Skipped_line() {
+    size_t end = text_.find_first_of("\r\n", at_);
+    std::string_view trimmed = Trim(text_.substr(at_, end == std::string_view::npos ? std::string_view::npos : end - at_));
+    if (!trimmed.empty() && trimmed.front() != '#') return false;
+    at_ = end == std::string_view::npos ? text_.size() : Past_line_end(end);
+    ++line_;
+    return true;
+  }
+
+  size_t Past_line_end(size_t at) const {
+    if (at < text_.size() && text_[at] == '\r') ++at;
+    if (at < text_.size() && text_[at] == '\n') ++at;
+    return at;
+  }
+
+  Record Read_record() {
+    Record record;
+    record.line = line_;
+    size_t start = at_;
+    std::string field;
+    bool field_quoted = false;
+    while (at_ < text_.size() && text_[at_] != '\r' && text_[at_] != '\n') {
+      char c = text_[at_];
+      if (c == '"' && Trim(field).empty() && !field_quoted) {
+        field = Quoted_part(record.line);
+        field_quoted = record.quoted = true;
+      } else if (c == separator_) {
+        record.fields.push_back(field_quoted ? field : std::string(Trim(field)));
+        field.clear();
+        field_quoted = false;
+        ++at_;
+      } else {
+        if (!field_quoted) field += c;  // after the closing quote nothing more belongs to the field
+        ++at_;
+      }
+    }
+    record.fields.push_back(field_quoted ? field : std::string(Trim(field)));
+    record.text = std::string(Trim(text_.substr(start, at_ - start)));
+    at_ = Past_line_end(at_);
+    ++line_;
+    return record;
+  }
+
+  // The text of a field in quotes, from its opening quote past its closing
+  // one: doubled quotes are one, line ends are kept.
+  std::string Quoted_part(size_t first_line) {
+    std::string field;
+    for (++at_; at_ < text_.size(); ++at_) {
+      char c = text_[at_];
+      if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
+        field += '"';
+        ++at_;
+      } else if (c == '"') {
+        ++at_;
+        return field;
+      } else {
+        if (c == '\n') ++line_;
+        field += c;
+      }
+    }
+    throw Host_error(path_, "line " + std::to_string(first_line) + ": a quote opened here is never closed");
+  }
+
+  std::string_view text_;
+  char separator_;
+  const std::string& path_;
+  size_t at_ = 0;
+  size_t line_ = 1;
+};
+
 // The records of a text, fields split at separator and quoted as RFC 4180
 // has it (a field in double quotes may hold the separator, line ends and
 // doubled quotes). Blank lines and lines starting with "#" are skipped; at
@@ -144,68 +234,11 @@ std::string_view Trim(std::string_view text) {
 std::vector<Record> Records_of(std::string_view text, char separator, const std::string& path,
                                size_t most = std::numeric_limits<size_t>::max()) {
   std::vector<Record> records;
-  size_t i = 0, line = 1;
-  while (i < text.size() && records.size() < most) {
-    size_t line_end = text.find_first_of("\r\n", i);
-    std::string_view first_line = text.substr(i, line_end == std::string_view::npos ? std::string_view::npos : line_end - i);
-    std::string_view trimmed = Trim(first_line);
-    auto next_line = [&](size_t at) {
-      if (at < text.size() && text[at] == '\r') ++at;
-      if (at < text.size() && text[at] == '\n') ++at;
-      return at;
-    };
-    if (trimmed.empty() || trimmed.front() == '#') {
-      i = line_end == std::string_view::npos ? text.size() : next_line(line_end);
-      ++line;
-      continue;
-    }
-    Record record;
-    record.line = line;
-    std::string field;
-    bool in_quotes = false, field_quoted = false;
-    size_t start = i;
-    while (true) {
-      if (i >= text.size()) {
-        if (in_quotes) throw Host_error(path, "line " + std::to_string(record.line) + ": a quote opened here is never closed");
-        break;
-      }
-      char c = text[i];
-      if (in_quotes) {
-        if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-          field += '"';
-          i += 2;
-        } else if (c == '"') {
-          in_quotes = false;
-          ++i;
-        } else {
-          if (c == '\n') ++line;
-          field += c;
-          ++i;
-        }
-        continue;
-      }
-      if (c == '\r' || c == '\n') break;
-      if (c == '"' && Trim(field).empty()) {
-        in_quotes = field_quoted = record.quoted = true;
-        field.clear();
-        ++i;
-      } else if (c == separator) {
-        record.fields.push_back(field_quoted ? field : std::string(Trim(field)));
-        field.clear();
-        field_quoted = false;
-        ++i;
-      } else {
-        if (!field_quoted) field += c;
-        ++i;
-      }
-    }
-    record.fields.push_back(field_quoted ? field : std::string(Trim(field)));
-    record.text = std::string(Trim(text.substr(start, i - start)));
-    // A record of empty fields only (",,,,") is a blank line too.
-    if (std::any_of(record.fields.begin(), record.fields.end(), [](const std::string& f) { return !f.empty(); }))
-      records.push_back(std::move(record));
-    i = next_line(i);
-    ++line;
+  Record_scanner scanner(text, separator, path);
+  while (records.size() < most) {
+    std::optional<Record> record = scanner.Next();
+    if (!record) break;
+    records.push_back(std::move(*record));
   }
   return records;
 }
