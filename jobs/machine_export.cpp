@@ -317,12 +317,14 @@ struct Layout {
   size_t columns = 0;                // of the first data record
 };
 
-// The layout of the records read with a separator: the first data row,
-// the names row before it (and a units row between), or nothing.
+// The layout of the records read with a separator: the first data row
+// (one followed by another, or the last: a lone number in the metadata is
+// none), the names row before it (and a units row between), or nothing.
 std::optional<Layout> Layout_of(const std::vector<Record>& records, char separator) {
   bool decimal_comma = separator != ',';
   for (size_t k = 0; k < records.size(); ++k) {
     if (!Is_data_row(records[k], decimal_comma)) continue;
+    if (k + 1 < records.size() && !Is_data_row(records[k + 1], decimal_comma)) continue;
     if (k == 0) return std::nullopt;
     Layout layout{separator, k - 1, std::nullopt, k, records[k].fields.size()};
     if (k >= 2 && Is_units_row(records[k - 1])) {

@@ -141,6 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A metadata line that holds a number only is no row of the curve.
+TEST(Recorded_export_test, ANumberAloneInTheMetadataIsNoRow) {
+  Job_folder folder;
+  folder.Write("curve.csv", "Specimen number\n7\nLoad,Extension\n(kN),(mm)\n0,0\n1,0.01\n2,0.02\n");
+  json out = Run_json(folder, "job.json",
+                      {{"method", "拉伸试验"},
+                       {"curve", {{"file", "curve.csv"}, {"load", "Load"}, {"deformation", "Extension"}}},
+                       {"settings", {{"outputs", {"Fb"}}}},
+                       {"specimen", {{"shape", "圆形"}, {"a", 10}, {"gauge", 50}}}});
+  EXPECT_EQ(out["metadata"], json({"Specimen number", "7"}));
+  EXPECT_FLOAT_EQ(out["results"][0]["value"].get<float>(), 2.0f);  // Fb: 2 kN read as 2000 N
+}
+
 TEST(Recorded_export_test, ShowsThePreambleAndTheSpecimenColumnsAsMetadata) {
   Job_folder folder;
   Recorded_case sheet{"bezborodow_St1594.csv", json::object(), Sheet_settings, Sheet(2.9, 11.7)};
