@@ -87,7 +87,8 @@ json Converted_job(const Recorded_case& c) {
 }
 
 // What two runs of one curve must share whatever the columns the channels
-// are in: the method's answer and the standard evaluation's.
+// are in: the method's answer and the standard evaluation's (but for the
+// testing rates).
 json Answer_of(const json& out) {
   json answer = {{"status", out["status"]}, {"area", out["area"]}, {"results", out["results"]},
                  {"messages", out["messages"]}};
@@ -95,6 +96,13 @@ json Answer_of(const json& out) {
   answer["line"] = {out["line"]["x"], out["line"]["y"]};
   json standard = out["standard"];
   standard.erase("channels");
+  // The testing rates and their warnings come from a time column, which the
+  // conversion by hand leaves out (and names as the job does).
+  if (standard.contains("further")) standard["further"].erase("rates");
+  json warnings = json::array();
+  for (const json& warning : standard["warnings"])
+    if (warning.get<std::string>().find(" rate over the ") == std::string::npos) warnings.push_back(warning);
+  standard["warnings"] = warnings;
   answer["standard"] = standard;
   return answer;
 }
