@@ -8,6 +8,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -91,36 +92,89 @@ py::object Python_of(const Json& value) {
   }
 }
 
-// Each result as (name, key, symbol, value or None, unit, computed, why):
-// value None when the result was not calculated.
-using Result_tuple =
-    std::tuple<std::string, std::string, std::string, std::optional<double>, std::string, bool, std::string>;
-
 // What the component answered, without the curve.
 struct Native_outcome {
   Job_outcome outcome;
 };
 
-using Answer = std::tuple<std::unique_ptr<Native_outcome>, int, std::vector<Result_tuple>>;
 using Curve_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
+// The package's classes the answers are made as (tmet.result's Result and
+// ResultValue), handed over once when the package is imported. They are
+// kept for the life of the process: released at its end they would be
+// released after the interpreter.
+struct Answer_types {
+  PyTypeObject* result_value = nullptr;
+  py::handle result;
+  py::handle make_object;  // object.__new__
+};
+
+Answer_types& Types() {
+  static Answer_types types;
+  return types;
+}
+
+void Use_answer_types(py::type result, py::type result_value) {
+  if (!PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(result_value.ptr()), &PyTuple_Type))
+    throw Host_error("answer types", "ResultValue must be a tuple type");
+  Answer_types& types = Types();
+  types.result = result.release();
+  types.result_value = reinterpret_cast<PyTypeObject*>(result_value.release().ptr());
+  types.make_object = py::object(py::module_::import("builtins").attr("object").attr("__new__")).release();
+}
+
+py::object Text(const std::string& text) { return py::str(text.data(), text.size()); }
+
+// One result as a ResultValue (name, key, symbol, value or None, unit,
+// computed, why), made as the tuple it is, without calling its constructor.
+py::object Result_value_of(const Named_result& result, const Result_detail& detail) {
+  std::array<py::object, 7> items{Text(result.name),
+                                  Text(detail.key),
+                                  Text(detail.symbol),
+                                  detail.computed ? py::object(py::float_(Shown_value(result.value))) : py::none(),
+                                  Text(detail.unit),
+                                  py::bool_(detail.computed),
+                                  Text(detail.why)};
+  PyTypeObject* type = Types().result_value;
+  py::object value = py::reinterpret_steal<py::object>(type->tp_alloc(type, 7));
+  if (!value) throw py::error_already_set();
+  for (size_t k = 0; k < items.size(); ++k) PyTuple_SET_ITEM(value.ptr(), k, items[k].release().ptr());
+  return value;
+}
+
+// The component's answer while the GIL is released: the outcome without its
+// samples and the details of its results.
+struct Answer {
+  std::unique_ptr<Native_outcome> native;
+  std::vector<Result_detail> details;
+};
+
 Answer Answer_of(Job_outcome outcome) {
-  std::vector<Result_tuple> results;
-  std::vector<Result_detail> details = Result_details_of(outcome);
-  for (size_t k = 0; k < details.size(); ++k) {
-    const Named_result& result = outcome.results[k];
-    const Result_detail& detail = details[k];
-    std::optional<double> value;
-    if (detail.computed) value = Shown_value(result.value);
-    results.emplace_back(result.name, detail.key, detail.symbol, value, detail.unit, detail.computed, detail.why);
-  }
-  int status = outcome.status;
-  auto native = std::make_unique<Native_outcome>();
-  native->outcome = std::move(outcome);
-  std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);  // the samples go, the metadata stays
-  native->outcome.curve = Curve_table{};
-  native->outcome.curve.metadata = std::move(metadata);
-  return {std::move(native), status, std::move(results)};
+  Answer answer{std::make_unique<Native_outcome>(), Result_details_of(outcome)};
+  answer.native->outcome = std::move(outcome);
+  Job_outcome& kept = answer.native->outcome;
+  std::vector<std::string> metadata = std::move(kept.curve.metadata);  // the samples go, the metadata stays
+  kept.curve = Curve_table{};
+  kept.curve.metadata = std::move(metadata);
+  return answer;
+}
+
+// The Result of an answer, made as tmet.Result's constructor makes it (its
+// attributes set on a new object), the results by key in slot order.
+py::object Result_of(Answer answer, py::object load, py::object deformation) {
+  const Job_outcome& outcome = answer.native->outcome;
+  py::dict results;
+  for (size_t k = 0; k < answer.details.size(); ++k)
+    results[Text(answer.details[k].key)] = Result_value_of(outcome.results[k], answer.details[k]);
+  const Answer_types& types = Types();
+  if (!types.result) throw Host_error("answer types", "the package tmet did not hand over its Result class");
+  py::object made = types.make_object(types.result);
+  made.attr("status") = py::int_(outcome.status);
+  made.attr("_native") = py::cast(std::move(answer.native));
+  made.attr("results") = std::move(results);
+  made.attr("_load") = std::move(load);
+  made.attr("_extension") = std::move(deformation);
+  return made;
 }
 
 Search_choice Search_of(const std::string& search) {
@@ -152,19 +206,23 @@ Answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& 
 
 // Everything but the reading of the arguments and the making of the answer's
 // Python objects runs with the GIL released.
-Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_array& deformation,
-                const std::string& name, const std::string& search) {
+py::object Evaluate(const py::dict& fields, const Curve_array& load, const Curve_array& deformation,
+                    const std::string& name, const std::string& search) {
   Check_arrays(load, deformation, name);
   nlohmann::json given = Json_of(fields, name);
-  py::gil_scoped_release released;
-  Search_choice choice = Search_of(search);
-  return Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
+  std::optional<Answer> answer;
+  {
+    py::gil_scoped_release released;
+    Search_choice choice = Search_of(search);
+    answer = Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
+  }
+  return Result_of(std::move(*answer), load, deformation);
 }
 
 // A batch: every curve evaluated as Evaluate does, on `threads` native
 // threads with the GIL released for the whole batch. The first failure (in
 // the batch's order) is raised after all have run.
-std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
+py::list Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
                                   const std::vector<Curve_array>& deformations, const std::vector<std::string>& names,
                                   const std::string& search, unsigned threads) {
   size_t count = fields.size();
@@ -197,19 +255,22 @@ std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-  std::vector<Answer> done;
-  done.reserve(count);
-  for (std::optional<Answer>& answer : answers) done.push_back(std::move(*answer));
+  py::list done(count);
+  for (size_t k = 0; k < count; ++k) done[k] = Result_of(std::move(*answers[k]), loads[k], deformations[k]);
   return done;
 }
 
-Answer Run_job_file(const std::string& path, const std::string& search) {
-  py::gil_scoped_release released;
-  Search_choice choice = Search_of(search);
-  return Answer_of(Run_on_fresh_state([&] {
-    Use_search_choice(choice);
-    return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
-  }));
+py::object Run_job_file(const std::string& path, const std::string& search) {
+  std::optional<Answer> answer;
+  {
+    py::gil_scoped_release released;
+    Search_choice choice = Search_of(search);
+    answer = Answer_of(Run_on_fresh_state([&] {
+      Use_search_choice(choice);
+      return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
+    }));
+  }
+  return Result_of(std::move(*answer), py::none(), py::none());
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
@@ -316,6 +377,7 @@ PYBIND11_MODULE(_tmet, module) {
              py::arg("name"), py::arg("search"));
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
+  module.def("use_answer_types", &Use_answer_types, py::arg("result"), py::arg("result_value"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
   module.def("configure", &Configure, py::arg("method"), py::arg("settings"));
   module.def("methods", &Methods);

@@ -25,6 +25,10 @@ __all__ = ["evaluate", "evaluate_many", "run_job", "configure", "methods", "stat
 
 __version__ = _tmet.version
 
+# The compiled part makes the answers as Results itself, with the GIL held
+# only for as long as it takes to make their objects.
+_tmet.use_answer_types(Result, ResultValue)
+
 # As the tmet program does: TMET_FOLDER, when set, holds the settings file.
 if os.environ.get("TMET_FOLDER"):
     _tmet.set_folder(os.environ["TMET_FOLDER"])
@@ -104,7 +108,7 @@ def evaluate(load, extension, method="tensile", specimen=None, settings=None, ma
     load_array = _curve(load, "load", name)
     extension_array = _curve(extension, "extension", name)
     fields = _fields(method, specimen, settings, marks, name, channels, standard)
-    return Result(*_tmet.evaluate(fields, load_array, extension_array, name, search), load_array, extension_array)
+    return _tmet.evaluate(fields, load_array, extension_array, name, search)
 
 
 def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=None, search="fast",
@@ -138,14 +142,13 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
                 shared_fields = _fields(method, specimen, None, marks, name, channels, standard)
             fields.append(shared_fields)
         names.append(name)
-    answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or os.cpu_count() or 1)
-    return [Result(*answer, load, extension) for answer, load, extension in zip(answers, loads, extensions)]
+    return _tmet.evaluate_many(fields, loads, extensions, names, search, threads or os.cpu_count() or 1)
 
 
 def run_job(path, search="fast"):
     """Runs a job file exactly as `tmet run` does; to_dict() of the Result
     is the object `tmet run --json` prints."""
-    return Result(*_tmet.run_job(os.fspath(path), search))
+    return _tmet.run_job(os.fspath(path), search)
 
 
 def configure(method, settings):

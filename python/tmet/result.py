@@ -123,6 +123,8 @@ class Result:
     calculation's code), results ({key: ResultValue} in slot order), and the
     rest of the answer as the session gave it."""
 
+    # The compiled part makes its Results with these attributes itself
+    # (tmet._tmet's Result_of), without calling the constructor.
     def __init__(self, native, status, results, load=None, extension=None):
         self._native = native
         self.status = status
