@@ -1,9 +1,11 @@
 #include "jobs/batch.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
 #include <iostream>
@@ -185,6 +187,37 @@ void Keep_buffers_between_jobs() {
   if (!User_set_malloc("glibc.malloc.top_pad", "MALLOC_TOP_PAD_")) ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
+// A worker's heap is fresh memory: the first job on a thread writes each of
+// its pages for the first time, a fault each (about 2.5 µs here, more when
+// eight threads fault at once), and took twice as long as the next jobs.
+// Before it starts, the worker has the next whole 2 MiB of its heap advised
+// for huge pages, moves the heap's free end up to it (a block of the
+// distance kept, never written past its header: address space only) and
+// writes it through a block of its own, freed again: one fault, where the
+// first job made hundreds. The jobs' buffers are then cut from there.
+// Where the user chose how malloc uses huge pages, the heap is left alone;
+// a kernel that gives none leaves the page an ordinary one.
+// Returns the block below the boundary, which the worker frees when its
+// jobs are done (null when nothing was done).
+void* Warm_worker_heap() {
+  if (!Huge_pages_left_to_us()) return nullptr;
+  constexpr size_t header = 64;  // room for malloc's chunk headers below the boundary
+  void* probe = std::malloc(header);
+  if (probe == nullptr) return nullptr;
+  uintptr_t end = reinterpret_cast<uintptr_t>(probe) + header;
+  uintptr_t boundary = (end + 4 * header + Huge_page_size - 1) & ~(Huge_page_size - 1);
+  std::free(probe);
+  if (::madvise(reinterpret_cast<void*>(boundary), Huge_page_size, MADV_HUGEPAGE) != 0) return nullptr;
+  void* filler = std::malloc(boundary - end - 2 * header);
+  auto* block = static_cast<volatile char*>(std::malloc(Huge_page_size + 2 * header));
+  if (block != nullptr) {
+    uintptr_t offset = boundary - reinterpret_cast<uintptr_t>(block);
+    if (offset < Huge_page_size) block[offset] = 0;
+    std::free(const_cast<char*>(block));
+  }
+  return filler;
+}
+
 // Runs `work` on `count` new threads, which wait until all have been
 // started and then begin together while the calling thread waits for them.
 // A new thread is often queued behind a busy one (its creator, or a thread
@@ -204,11 +237,13 @@ void Run_on_threads(unsigned count, const std::function<void()>& work) {
   for (unsigned t = 0; t < count; ++t) {
     try {
       threads.emplace_back([&] {
+        void* below_warm_memory = Warm_worker_heap();
         {
           std::unique_lock<std::mutex> lock(mutex);
           opened.wait(lock, [&] { return open; });
         }
         work();
+        std::free(below_warm_memory);
       });
     } catch (const std::system_error&) {
       break;
