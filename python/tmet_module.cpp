@@ -15,11 +15,13 @@
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "capi/binding_job.h"
 #include "capi/component_session.h"
 #include "capi/result_details.h"
 #include "capi/status_meaning.h"
+#include "jobs/curve_csv.h"
 #include "jobs/host_error.h"
 #include "jobs/output.h"
 #include "jobs/search_option.h"
@@ -41,7 +43,8 @@ using Result_tuple = std::tuple<std::string, std::string, std::optional<double>,
 
 // What the component answered, kept for the output object, which is made
 // when first asked for (with the standards evaluation it costs as much as a
-// short evaluation). The curve is not kept.
+// short evaluation). The curve is kept for a job file's answer only (the
+// caller of an evaluation holds its arrays).
 struct Native_outcome {
   Job_outcome outcome;
   std::once_flag made;
@@ -56,7 +59,9 @@ struct Native_outcome {
 using Answer = std::tuple<std::unique_ptr<Native_outcome>, int, std::vector<Result_tuple>>;
 using Curve_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-Answer Answer_of(Job_outcome outcome) {
+enum class Curve_held { By_caller, In_answer };
+
+Answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) {
   std::vector<Result_tuple> results;
   std::vector<Result_detail> details = Result_details_of(outcome);
   for (size_t k = 0; k < details.size(); ++k) {
@@ -68,7 +73,7 @@ Answer Answer_of(Job_outcome outcome) {
   int status = outcome.status;
   auto native = std::make_unique<Native_outcome>();
   native->outcome = std::move(outcome);
-  native->outcome.curve = Curve_table{};
+  if (curve == Curve_held::By_caller) native->outcome.curve = Curve_table{};
   return {std::move(native), status, std::move(results)};
 }
 
@@ -161,7 +166,7 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
   return Answer_of(Run_on_fresh_state([&] {
     Use_search_choice(choice);
     return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
-  }));
+  }), Curve_held::In_answer);
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
@@ -187,6 +192,31 @@ std::vector<std::string> Methods() {
     return Job_outcome{};
   });
   return methods;
+}
+
+// A curve's channels as (name, values) pairs, the values the component's
+// 32-bit floats as doubles.
+using Named_channels = std::vector<std::pair<std::string, py::array_t<double>>>;
+
+Named_channels Channels_of(const Curve_table& curve) {
+  Named_channels channels;
+  for (size_t c = 0; c < curve.channels.size(); ++c) {
+    const std::vector<float>& column = curve.channels[c];
+    py::array_t<double> values(static_cast<py::ssize_t>(column.size()));
+    double* out = values.mutable_data();
+    for (size_t r = 0; r < column.size(); ++r) out[r] = static_cast<double>(column[r]);
+    channels.emplace_back(c < curve.names.size() ? curve.names[c] : std::string(), std::move(values));
+  }
+  return channels;
+}
+
+Named_channels Read_curve(const std::string& path) {
+  Curve_table curve;
+  {
+    py::gil_scoped_release released;
+    curve = Read_curve_file(path);
+  }
+  return Channels_of(curve);
 }
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
@@ -226,12 +256,14 @@ PYBIND11_MODULE(_tmet, module) {
           json = &native.Json();
         }
         return *json;
-      });
+      })
+      .def("curve", [](const Native_outcome& native) { return Channels_of(native.outcome.curve); });
   module.def("evaluate", &Evaluate, py::arg("fields_json"), py::arg("load"), py::arg("deformation"),
              py::arg("name"), py::arg("search"));
   module.def("evaluate_many", &Evaluate_many, py::arg("fields_json"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
+  module.def("read_curve", &Read_curve, py::arg("path"));
   module.def("configure", &Configure, py::arg("method"), py::arg("settings_json"));
   module.def("methods", &Methods);
   module.def("status_meaning", [](int code) { return std::string(Status_meaning(code)); });

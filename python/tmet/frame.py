@@ -1,0 +1,109 @@
+"""Results as a pandas DataFrame: one row per test, the same columns whatever
+the specimen, the units in the frame's attrs, and a CSV with a units row.
+
+Columns, in this order:
+- job, method, status, status_meaning, ok, message, area, error_kind, error
+  (a job that could not be run has its error and nothing else);
+- specimen.shape, specimen.a, ... (the nine fields of a job's specimen block);
+- metadata.NAME for every metadata field any test carries;
+- per result of the method, by its key (the symbol, "δ" for the elongation
+  after fracture whatever its gauge): the value (NaN when not calculated)
+  and "KEY why", why it was not calculated ("" when it was);
+- per quantity of the standards evaluation: "standard.SYMBOL" and
+  "standard.SYMBOL why", then standard.E and warnings (the test's warnings,
+  joined by " | ").
+"""
+
+import os as _os
+import pathlib as _pathlib
+
+from .result import Failure, Result
+
+__all__ = ["results_frame", "write_csv", "SPECIMEN_FIELDS"]
+
+SPECIMEN_FIELDS = ("shape", "a", "b", "gauge", "val4", "l0", "lu", "spare1", "spare2")
+_HEAD = ("job", "method", "status", "status_meaning", "ok", "message", "area", "error_kind", "error")
+_HEAD_UNITS = {"area": "mm²"}
+
+
+def result_row(item):
+    """The row of one Result or Failure as {column: value}, with {column: unit}."""
+    if isinstance(item, Failure):
+        row = {"job": item.job, "ok": False, "error_kind": item.kind, "error": item.message}
+        return row, {}
+    if not isinstance(item, Result):
+        raise TypeError(f"a frame is made of tmet.Result and tmet.Failure, not {type(item).__name__}")
+    outcome = item._outcome
+    row = {"job": outcome["job"], "method": outcome["method"], "status": item.status,
+           "status_meaning": item.status_meaning, "ok": item.ok, "message": item.message, "area": outcome["area"],
+           "error_kind": "", "error": ""}
+    units = {}
+    for field in SPECIMEN_FIELDS:
+        row[f"specimen.{field}"] = item.specimen.get(field)
+    for name, value in item.metadata.items():
+        row[f"metadata.{name}"] = value
+    for result in item.results.values():
+        row[result.key] = result.value if result.computed else None
+        row[f"{result.key} why"] = result.why
+        units[result.key] = result.unit
+    standard = item.standard
+    if standard is not None:
+        for symbol, quantity in standard.quantities.items():
+            row[f"standard.{symbol}"] = quantity.value
+            row[f"standard.{symbol} why"] = quantity.why
+            units[f"standard.{symbol}"] = quantity.unit
+        row["standard.E"] = standard.E
+        units["standard.E"] = standard.modulus.get("unit", "GPa")
+    row["warnings"] = " | ".join(item.warnings)
+    return row, units
+
+
+def _ordered_columns(rows):
+    """The head first, the specimen fields always, then every other column
+    in the order it first appears, metadata before results before the
+    standard's, the warnings last."""
+    seen = {}
+    for row in rows:
+        for column in row:
+            seen.setdefault(column, None)
+    rest = [c for c in seen if c not in _HEAD and not c.startswith("specimen.") and c != "warnings"]
+    metadata = [c for c in rest if c.startswith("metadata.")]
+    standard = [c for c in rest if c.startswith("standard.")]
+    method = [c for c in rest if c not in metadata and c not in standard]
+    return list(_HEAD) + [f"specimen.{f}" for f in SPECIMEN_FIELDS] + metadata + method + standard + ["warnings"]
+
+
+def results_frame(results):
+    """A DataFrame of Results (and Failures, for jobs that could not be run),
+    one row each in order; frame.attrs["units"] gives each column's unit."""
+    import pandas
+    rows, units = [], dict(_HEAD_UNITS)
+    for item in results:
+        row, row_units = result_row(item)
+        rows.append(row)
+        units.update(row_units)
+    columns = _ordered_columns(rows)
+    frame = pandas.DataFrame.from_records(rows, columns=columns)
+    for column in columns:  # text columns hold "" rather than NaN where a row has none
+        if column.endswith(" why") or column in ("method", "status_meaning", "message", "error_kind", "error",
+                                                 "warnings"):
+            frame[column] = frame[column].fillna("")
+    frame["status"] = frame["status"].astype("Int64")
+    frame.attrs["units"] = {column: units[column] for column in columns if column in units}
+    return frame
+
+
+def write_csv(frame, path, units_row=True):
+    """Writes a frame as CSV (UTF-8), with a second line of units from
+    frame.attrs["units"] when units_row; written whole or not at all."""
+    path = _pathlib.Path(_os.fspath(path))
+    temporary = path.with_name(path.name + ".part")
+    units = frame.attrs.get("units", {})
+    with open(temporary, "w", newline="", encoding="utf-8") as out:
+        frame.iloc[:0].to_csv(out, index=False)
+        if units_row:
+            import csv
+            csv.writer(out).writerow([units.get(column, "") for column in frame.columns])
+        frame.to_csv(out, index=False, header=False)
+    temporary.replace(path)
+    return path
