@@ -25,7 +25,7 @@ from .errors import ComponentError, Error, InputError
 from .frame import results_frame, write_csv
 from .result import ElasticLine, Failure, Result, ResultValue, StandardEvaluation, StandardQuantity
 
-__all__ = ["evaluate", "evaluate_many", "run_job", "run_jobs", "read_curve", "results_frame", "write_csv",
+__all__ = ["evaluate", "evaluate_many", "run_job", "run_jobs", "job_list", "read_curve", "results_frame", "write_csv",
            "configure", "methods", "status_meaning", "settings_file", "set_folder", "Curve", "Result", "ResultValue",
            "ElasticLine", "StandardEvaluation", "StandardQuantity", "Failure", "Error", "InputError",
            "ComponentError"]
@@ -217,14 +217,20 @@ def _run_or_fail(path, search):
         return Failure.of(path, error)
 
 
+def job_list(jobs):
+    """The job files of a folder (its *.json, sorted by name), or the list given."""
+    if isinstance(jobs, (str, _os.PathLike)):
+        folder = _os.fspath(jobs)
+        return sorted(_os.path.join(folder, name) for name in _os.listdir(folder) if name.endswith(".json"))
+    return [_os.fspath(job) if isinstance(job, _os.PathLike) else job for job in jobs]
+
+
 def run_jobs(jobs, search="fast", threads=None, frame=False):
     """Runs job files (a folder's *.json, or a list of paths) on a thread
     pool, each as run_job() runs it, and returns their Results in order; a
     job that cannot be run is a Failure (job, kind, message) in its place.
     frame: return results_frame() of them instead."""
-    if isinstance(jobs, (str, _os.PathLike)) and _os.path.isdir(jobs):
-        jobs = sorted(_os.path.join(jobs, name) for name in _os.listdir(jobs) if name.endswith(".json"))
-    jobs = [_os.fspath(job) for job in jobs]
+    jobs = job_list(jobs)
     with _futures.ThreadPoolExecutor(max_workers=threads or min(8, _os.cpu_count() or 1)) as pool:
         results = list(pool.map(lambda job: _run_or_fail(job, search), jobs))
     return results_frame(results) if frame else results

@@ -19,11 +19,12 @@ import pathlib as _pathlib
 
 from .result import Failure, Result
 
-__all__ = ["results_frame", "write_csv", "SPECIMEN_FIELDS"]
+__all__ = ["results_frame", "frame_of_rows", "result_row", "write_csv", "SPECIMEN_FIELDS"]
 
 SPECIMEN_FIELDS = ("shape", "a", "b", "gauge", "val4", "l0", "lu", "spare1", "spare2")
 _HEAD = ("job", "method", "status", "status_meaning", "ok", "message", "area", "error_kind", "error")
 _HEAD_UNITS = {"area": "mm²"}
+_NAN = float("nan")  # a value not calculated
 
 
 def result_row(item):
@@ -43,16 +44,16 @@ def result_row(item):
     for name, value in item.metadata.items():
         row[f"metadata.{name}"] = value
     for result in item.results.values():
-        row[result.key] = result.value if result.computed else None
+        row[result.key] = result.value if result.computed and result.value is not None else _NAN
         row[f"{result.key} why"] = result.why
         units[result.key] = result.unit
     standard = item.standard
     if standard is not None:
         for symbol, quantity in standard.quantities.items():
-            row[f"standard.{symbol}"] = quantity.value
+            row[f"standard.{symbol}"] = _NAN if quantity.value is None else quantity.value
             row[f"standard.{symbol} why"] = quantity.why
             units[f"standard.{symbol}"] = quantity.unit
-        row["standard.E"] = standard.E
+        row["standard.E"] = _NAN if standard.E is None else standard.E
         units["standard.E"] = standard.modulus.get("unit", "GPa")
     row["warnings"] = " | ".join(item.warnings)
     return row, units
@@ -76,10 +77,14 @@ def _ordered_columns(rows):
 def results_frame(results):
     """A DataFrame of Results (and Failures, for jobs that could not be run),
     one row each in order; frame.attrs["units"] gives each column's unit."""
+    return frame_of_rows(result_row(item) for item in results)
+
+
+def frame_of_rows(rows_and_units):
+    """The DataFrame of rows made by result_row(), in order."""
     import pandas
     rows, units = [], dict(_HEAD_UNITS)
-    for item in results:
-        row, row_units = result_row(item)
+    for row, row_units in rows_and_units:
         rows.append(row)
         units.update(row_units)
     columns = _ordered_columns(rows)
@@ -89,6 +94,13 @@ def results_frame(results):
                                                  "warnings"):
             frame[column] = frame[column].fillna("")
     frame["status"] = frame["status"].astype("Int64")
+    for column in units:  # every quantity with a unit is a float, whatever its text in the output object
+        if column in frame:
+            frame[column] = frame[column].astype("float64")
+    for field in SPECIMEN_FIELDS[1:]:  # sizes given as numbers, whether written 5 or 5.0
+        column = frame[f"specimen.{field}"]
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in column.dropna()):
+            frame[f"specimen.{field}"] = column.astype("float64")
     frame.attrs["units"] = {column: units[column] for column in columns if column in units}
     return frame
 
