@@ -211,10 +211,11 @@ def _plot_method_lines(result, ax, say, xy):
     outcome = result._outcome
     line = outcome["line"]
     x_channel, y_channel = line["channels"]
-    if x_channel == 10 or y_channel == 10:
-        return
-    xs, ys = (line["x"], line["y"]) if x_channel == 1 else (line["y"], line["x"])
-    ax.plot(xs, [v / 1000.0 for v in ys], "--", lw=1, color="tab:green", label=say("elastic"))
+    drawn = x_channel != 10 and y_channel != 10
+    if drawn:
+        xs, ys = (line["x"], line["y"]) if x_channel == 1 else (line["y"], line["x"])
+        ys = [v / 1000.0 for v in ys]
+        ax.plot(xs, ys, "--", lw=1, color="tab:green", label=say("elastic"))
     if not xy:
         return
     x, y = xy
@@ -231,7 +232,8 @@ def _plot_method_lines(result, ax, say, xy):
         value = _computed(result, ("Fb", "Fbc"))
         ax.plot(x[peak], y[peak], "s", color="tab:red", ms=4)
         _note(ax, say, f"{say('max')} {_label(value) if value else f'F = {y[peak]:.3f} kN'}", (x[peak], y[peak]))
-    _plot_offsets(result, ax, say, xs, [v / 1000.0 for v in ys], x, y, peak)
+    if drawn:
+        _plot_offsets(result, ax, say, xs, ys, x, y, peak)
 
 
 def _plot_offsets(result, ax, say, xs, ys, x, y, peak):

@@ -18,42 +18,16 @@ import pandas
 import pytest
 
 import tmet
-from conftest import EXAMPLES, REAL_CURVES, TMET_PROGRAM, generated_tensile_curve, read_example_curve, tmet_run_json
+from conftest import (EXAMPLES, REAL_CURVES, TMET_PROGRAM, generated_tensile_curve, read_example_curve,
+                      recorded_jobs, tmet_run_json)
 
 EXAMPLE_JOBS = sorted(EXAMPLES.glob("*.json"))
 SETTINGS = {"load": "负荷", "deformation": "变形", "outputs": ["Fb", "σb", "δg", "E", "δ5"], "specified": [],
             "total": "不输出", "elastic": [10, 40], "yield": "auto"}
 
 
-def recorded_jobs(folder):
-    """Job files of recorded curves with their own specimens: two steel and
-    aluminium sheets (rectangular, gauge 50 mm, no length after fracture)
-    and three round 1045 bars (gauge 25.4 mm, with Lu), their loads in N."""
-    jobs = []
-    for stem, a, b in (("bezborodow_St1594", 11.7, 2.9), ("bezborodow_Al5005", 11.9, 3.0)):
-        lines = (REAL_CURVES / f"{stem}.csv").read_text(encoding="utf-8").splitlines()[14:]
-        rows = [line.split(",") for line in lines if line.strip()]
-        curve = "".join(f"{row[2]},{row[1]}\n" for row in rows)  # Load (N), Extension (mm)
-        jobs.append((stem, curve, {"shape": "矩形", "a": a, "b": b, "gauge": 50}))
-    for k in (1, 2, 3):
-        lines = (REAL_CURVES / f"gibbons_1045N_{k}.csv").read_text(encoding="utf-8").splitlines()
-        first = lines[1].split(",")
-        rows = [line.split(",") for line in lines[1:] if line.strip()]
-        curve = "".join(f"{float(row[2]) * 1000!r},{row[1]}\n" for row in rows)  # Load kN -> N
-        jobs.append((f"gibbons_1045N_{k}", curve, {"shape": "圆形", "a": float(first[5]), "gauge": float(first[4]),
-                                                    "l0": float(first[4]), "lu": float(first[6])}))
-    paths = []
-    for stem, curve, specimen in jobs:
-        (folder / f"{stem}.csv").write_text("负荷,变形\n" + curve, encoding="utf-8")
-        path = folder / f"{stem}.json"
-        path.write_text(json.dumps({"method": "拉伸试验", "curve": f"{stem}.csv", "settings": SETTINGS,
-                                    "specimen": specimen}, ensure_ascii=False), encoding="utf-8")
-        paths.append(path)
-    return paths
-
-
 def test_the_frame_of_recorded_curves_has_the_same_columns_whatever_the_specimens(tmp_path):
-    paths = recorded_jobs(tmp_path)
+    paths = recorded_jobs(tmp_path, SETTINGS)
     sheets, bars = tmet.run_jobs(paths[:2], frame=True), tmet.run_jobs(paths[2:], frame=True)
     assert list(sheets.columns) == list(bars.columns)
     # On these curves the method's linearity test refuses the elastic range (status 5): the
@@ -78,7 +52,7 @@ def test_the_elongation_after_fracture_has_one_column_whatever_the_gauge(tmp_pat
 
 
 def test_the_frame_holds_the_values_of_tmet_run_json(tmp_path):
-    paths = recorded_jobs(tmp_path)
+    paths = recorded_jobs(tmp_path, SETTINGS)
     frame = tmet.run_jobs(paths, frame=True)
     for (_, row), path in zip(frame.iterrows(), paths):
         expected = tmet_run_json(path, tmp_path)

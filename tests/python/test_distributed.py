@@ -4,7 +4,6 @@ frame of the local run, and a broken job is a row with its reason."""
 import json
 
 import pandas
-import pytest
 
 import tmet
 import tmet.distributed
