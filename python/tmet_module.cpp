@@ -1,7 +1,8 @@
 // The compiled part of the Python package tmet (module tmet._tmet): runs
 // jobs held in memory and job files through the same code as `tmet run`,
 // each on a fresh component state with the GIL released, and hands back the
-// output object as JSON text with the details of each result. Errors become
+// output object as JSON text with the details of each result (and a job
+// file's curve); reads curve files with the job library's reader. Errors become
 // the package's exceptions (tmet.errors), carrying the component's error kind.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
