@@ -110,7 +110,7 @@ def figure_svg(result, language="zh", missing_program_ok=False):
         done = _subprocess.run([program, "run", job, "--plot", str(svg), "--lang", language,
                                 "--search", source.get("search", "fast")], capture_output=True, text=True,
                                env={**_os.environ, "TMET_FOLDER": settings_folder})
-        if done.returncode not in (0, 1) or not svg.exists():
+        if done.returncode != 0 or not svg.exists():
             raise Error(f"tmet could not draw the figure: {done.stderr.strip()}", job)
         return svg.read_text(encoding="utf-8")
 
