@@ -137,6 +137,7 @@ _WORDS = {  # (Chinese, English)
     "end": ("屈服结束点", "end of yield"), "max": ("最大力", "maximum force"),
     "band": ("标准评定：拟合区间", "standard: fitted band"), "modulus": ("标准评定：弹性模量", "standard: modulus"),
     "rp": ("标准评定：Rp、Rt 作图", "standard: Rp and Rt constructions"),
+    "detail": ("起始段放大", "start of the curve, enlarged"),
 }
 _METHODS_EN = {"拉伸试验": "Tensile test", "压缩试验": "Compression test", "三点弯曲试验": "Three-point bend test",
                "四点弯曲试验": "Four-point bend test", "剪切试验": "Shear test", "低周疲劳试验": "Low-cycle fatigue test"}
@@ -147,18 +148,37 @@ _TENSILE_SLOTS = [("yield", ("σs", "Fs")), ("upper", ("σsu", "Fsu")), ("lower"
 
 
 class _Say:
-    """The figure's words in Chinese when a font has their glyphs, else in English."""
+    """The figure's words in Chinese when a font has their glyphs, else in
+    English; the notes at points are kept, to be written where they fit."""
 
-    def __init__(self, font):
+    def __init__(self, font, legend=True):
         self.chinese = font is not None
         self.font = {"fontfamily": font} if font else {}
+        self.legend = legend
+        self.notes = []  # (text, (x, y), below, near the start)
 
     def __call__(self, key):
         return _WORDS[key][0 if self.chinese else 1]
 
+    def label(self, text):
+        """A line's legend entry (none on the enlarged start)."""
+        return text if self.legend else "_nolegend_"
 
-def _note(ax, say, text, at, below=False):
-    ax.annotate(text, at, textcoords="offset points", xytext=(6, -12 if below else 6), fontsize="x-small", **say.font)
+    def note(self, text, at, below=False, near=True):
+        self.notes.append((text, at, below, near))
+
+    def write_notes(self, ax, notes):
+        """Each note beside its point, moved down a line while it would
+        overlap one written before (the limits of ax are set by then)."""
+        placed = []  # (x, y) in points on the page of each note written
+        scale = 72.0 / ax.figure.dpi
+        for text, at, below, _near in notes:
+            px, py = ax.transData.transform(at) * scale
+            dy = -12 if below else 6
+            while any(abs(px - qx) < 80 and abs(py + dy - qy) < 9 for qx, qy in placed):
+                dy -= 9
+            placed.append((px, py + dy))
+            ax.annotate(text, at, textcoords="offset points", xytext=(6, dy), fontsize="x-small", **self.font)
 
 
 def _computed(result, symbols):
@@ -177,33 +197,73 @@ def _limits(values, margin=0.04):
 
 def plot_result(result, ax=None, language="auto"):
     """Result.plot: see there."""
-    import numpy
     if ax is None:
         import matplotlib.pyplot as plt
         ax = plt.gca()
     font = cjk_font() if language in ("auto", "zh") else None
-    chinese = font is not None
     say = _Say(font)
-    text_font = say.font
     outcome = result._outcome
-    curve = result.curve()
-    if curve is not None:
-        x, y = numpy.asarray(curve[0], dtype=float), numpy.asarray(curve[1], dtype=float) / 1000.0
-        ax.plot(x, y, lw=1, color="tab:blue", label=say("curve"))
-    _plot_method_lines(result, ax, say, curve is not None and (x, y))
-    _plot_standard(result, ax, say)
+    xy = _draw(result, ax, say)
     bend = outcome["method"] in ("三点弯曲试验", "四点弯曲试验")
-    ax.set_xlabel(say("x_bend" if bend else "x"), **text_font)
-    ax.set_ylabel(say("y"), **text_font)
-    method = outcome["method"] if chinese else _METHODS_EN.get(outcome["method"], outcome["method"])
-    ax.set_title(f"{method}  {_pathlib.Path(outcome['job']).name}: status {result.status}", **text_font)
-    if curve is not None:  # the axes hold the curve; the lines beyond it are clipped
-        ax.set_xlim(*_limits(x))
-        ax.set_ylim(*_limits(y))
+    ax.set_xlabel(say("x_bend" if bend else "x"), **say.font)
+    ax.set_ylabel(say("y"), **say.font)
+    method = outcome["method"] if say.chinese else _METHODS_EN.get(outcome["method"], outcome["method"])
+    ax.set_title(f"{method}  {_pathlib.Path(outcome['job']).name}: status {result.status}", **say.font)
     ax.grid(True, lw=0.3)
     legend = {"prop": {"family": font, "size": "small"}} if font else {"fontsize": "small"}
-    ax.legend(loc="lower right", **legend)
+    if xy is None:
+        say.write_notes(ax, say.notes)
+        ax.legend(loc="lower right", **legend)
+        return ax
+    x, y = xy
+    ax.set_xlim(*_limits(x))  # the axes hold the curve; the lines beyond it are clipped
+    ax.set_ylim(*_limits(y))
+    until = _detail_until(say.notes, x)
+    far = [note for note in say.notes if until is None or note[1][0] > until]
+    say.write_notes(ax, far)
+    if until is not None:
+        _draw_detail(result, ax, font, say, x, y, until)
+        ax.legend(loc="lower right", bbox_to_anchor=(1.0, 0.5), **legend)
+    else:
+        ax.legend(loc="lower right", **legend)
     return ax
+
+
+def _draw(result, ax, say):
+    """The curve and every line and point; the curve (x mm, y kN) or None."""
+    import numpy
+    curve = result.curve()
+    xy = None
+    if curve is not None:
+        xy = numpy.asarray(curve[0], dtype=float), numpy.asarray(curve[1], dtype=float) / 1000.0
+        ax.plot(*xy, lw=1, color="tab:blue", label=say.label(say("curve")))
+    _plot_method_lines(result, ax, say, xy)
+    _plot_standard(result, ax, say)
+    return xy
+
+
+def _detail_until(notes, x):
+    """The extension up to which an inset shows the start of the curve: past
+    the points near the start; None when they lie beyond its first fifth."""
+    near = [at[0] for _text, at, _below, is_near in notes if is_near]
+    reach = float(max(x)) if len(x) else 0.0
+    if not near or reach <= 0 or max(near) > 0.2 * reach:
+        return None
+    return max(max(near) * 1.6, 0.02 * reach)
+
+
+def _draw_detail(result, ax, font, say, x, y, until):
+    """The start of the curve, enlarged, in the lower right, with the notes of its points."""
+    detail = ax.inset_axes([0.5, 0.06, 0.47, 0.4])
+    quiet = _Say(font, legend=False)
+    _draw(result, detail, quiet)
+    inside = y[(x >= 0) & (x <= until)]
+    detail.set_xlim(0, until)
+    detail.set_ylim(*_limits(inside if len(inside) else y))
+    detail.tick_params(labelsize="x-small")
+    detail.text(0.98, 0.04, say("detail"), transform=detail.transAxes, ha="right", fontsize="x-small", **say.font)
+    say.write_notes(detail, [note for note in say.notes if note[1][0] <= until])
+    ax.indicate_inset_zoom(detail, edgecolor="0.6")
 
 
 def _plot_method_lines(result, ax, say, xy):
@@ -215,7 +275,7 @@ def _plot_method_lines(result, ax, say, xy):
     if drawn:
         xs, ys = (line["x"], line["y"]) if x_channel == 1 else (line["y"], line["x"])
         ys = [v / 1000.0 for v in ys]
-        ax.plot(xs, ys, "--", lw=1, color="tab:green", label=say("elastic"))
+        ax.plot(xs, ys, "--", lw=1, color="tab:green", label=say.label(say("elastic")))
     if not xy:
         return
     x, y = xy
@@ -226,12 +286,12 @@ def _plot_method_lines(result, ax, say, xy):
             value = _computed(result, symbols)
             text = _label(value) if value else f"F = {y[row]:.3f} kN"
             ax.plot(x[row], y[row], "o", color="tab:red", ms=4)
-            _note(ax, say, f"{say(slot)} {text}", (x[row], y[row]))
+            say.note(f"{say(slot)} {text}", (x[row], y[row]))
     peak = int(abs(y).argmax())
     if outcome["method"] in ("拉伸试验", "压缩试验"):
         value = _computed(result, ("Fb", "Fbc"))
         ax.plot(x[peak], y[peak], "s", color="tab:red", ms=4)
-        _note(ax, say, f"{say('max')} {_label(value) if value else f'F = {y[peak]:.3f} kN'}", (x[peak], y[peak]))
+        say.note(f"{say('max')} {_label(value) if value else f'F = {y[peak]:.3f} kN'}", (x[peak], y[peak]), near=False)
     if drawn:
         _plot_offsets(result, ax, say, xs, ys, x, y, peak)
 
@@ -250,6 +310,9 @@ def _plot_offsets(result, ax, say, xs, ys, x, y, peak):
     for r in result.results.values():
         if not r.computed or not (r.symbol.startswith(("σp", "Fp"))) or len(r.symbol) < 3:
             continue
+        stress = "σ" + r.symbol[1:]
+        if r.symbol.startswith("F") and stress in result and result[stress].computed:
+            continue  # the stress of the same extension has the construction
         try:
             offset = float(r.symbol[2:]) / 100 * gauge
         except ValueError:
@@ -260,8 +323,8 @@ def _plot_offsets(result, ax, say, xs, ys, x, y, peak):
             continue
         meet = reached[0]
         ax.plot([foot + offset, foot + offset + y[meet] / slope], [0, y[meet]], "-.", lw=0.8, color="tab:olive",
-                label=None if labelled else say("offset"))
-        _note(ax, say, _label(r), (x[meet], y[meet]), below=True)
+                label=say.label(None if labelled else say("offset")))
+        say.note(_label(r), (x[meet], y[meet]), below=True)
         labelled = True
 
 
@@ -277,12 +340,12 @@ def _plot_standard(result, ax, say):
     if band and not modulus.get("fixed"):
         percent = modulus["band"]["percent"]
         ax.axhspan(force_sign * band[0] / 1000.0, force_sign * band[1] / 1000.0, color="tab:orange", alpha=0.12,
-                   label=f"{say('band')} {percent[0]:g}–{percent[1]:g} % Fm")
+                   label=say.label(f"{say('band')} {percent[0]:g}–{percent[1]:g} % Fm"))
     line = modulus.get("line")
     if line and line.get("slope_N_per_mm", 0) > 0 and standard.get("Fm_N"):
         foot, top = line["foot_mm"], line["foot_mm"] + standard["Fm_N"] / line["slope_N_per_mm"]
         ax.plot([extension_sign * foot, extension_sign * top], [0, force_sign * standard["Fm_N"] / 1000.0], ":",
-                lw=1, color="tab:purple", label=f"{say('modulus')} E = {modulus['E']:.1f} GPa")
+                lw=1, color="tab:purple", label=say.label(f"{say('modulus')} E = {modulus['E']:.1f} GPa"))
     values = {q["symbol"]: q for q in standard["results"]}
     labelled = False
     for construction in standard.get("constructions", []):
@@ -292,7 +355,7 @@ def _plot_standard(result, ax, say):
         point = construction["point"]
         px, py = extension_sign * point["x_mm"], force_sign * point["F_N"] / 1000.0
         ax.plot([extension_sign * construction["foot_mm"], px], [0, py], "-", lw=0.8, color="tab:purple",
-                label=None if labelled else say("rp"))
+                label=say.label(None if labelled else say("rp")))
         ax.plot(px, py, "D", color="tab:purple", ms=4)
-        _note(ax, say, f"{construction['symbol']} = {quantity['value']:.1f} {quantity['unit']}", (px, py), below=True)
+        say.note(f"{construction['symbol']} = {quantity['value']:.1f} {quantity['unit']}", (px, py), below=True)
         labelled = True

@@ -288,7 +288,8 @@ class Result:
         the curve (kN over mm) at full height, the method's elastic line
         clipped to the axes, the points found with their values, the proof
         extension constructions, the standard's band, modulus line and Rp
-        constructions. language "zh" (with a font that has the Chinese
+        constructions, and the start of the curve enlarged when the points
+        lie there. language "zh" (with a font that has the Chinese
         glyphs), "en", or "auto" (Chinese when such a font is installed).
         Returns the axes."""
         from .display import plot_result

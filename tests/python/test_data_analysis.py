@@ -225,7 +225,11 @@ def test_plot_shows_the_curve_at_full_height_with_its_constructions(language, ti
     elastic = lines["弹性直线（方法）" if language == "zh" else "elastic line (method)"]
     assert max(elastic.get_ydata()) > top  # the method's line runs to 4,199 kN: clipped, not scaled to
     assert any(label.startswith(("标准评定：Rp", "standard: Rp")) for label in lines)
-    assert any(text.get_text() == "Rp0.2 = 263.0 MPa" for text in ax.texts)
+    # The points near the start are labelled on its enlarged view, the maximum force on the main axes.
+    detail = ax.child_axes
+    assert len(detail) == 1 and detail[0].get_xlim()[1] < 0.2 * reach
+    assert "Rp0.2 = 263.0 MPa" in [text.get_text() for text in detail[0].texts]
+    assert any(text.get_text().endswith("Fb = 33.772 kN") for text in ax.texts)
     assert ax.get_title().startswith(title)
     with warnings.catch_warnings():
         warnings.simplefilter("error")  # a glyph the font lacks is a warning when drawn
