@@ -7,7 +7,7 @@ import pandas
 
 import tmet
 import tmet.distributed
-from conftest import generated_tensile_curve
+from conftest import EXAMPLES, generated_tensile_curve
 
 from dask import distributed  # python3-distributed, installed by scripts/install-deps
 
@@ -67,3 +67,21 @@ def test_curves_in_memory_travel_with_their_chunk(settings_folder):
     local = tmet.results_frame([tmet.evaluate(**job) for job in jobs[:4]])
     pandas.testing.assert_frame_equal(frame.iloc[:4], local)
     assert frame.loc[4, "job"] == "far" and "beyond the 32-bit float range" in frame.loc[4, "error"]
+
+
+def test_a_chunk_whose_task_fails_keeps_its_jobs_with_the_reason(monkeypatch, settings_folder):
+    jobs = [EXAMPLES / "steel_yield.json", EXAMPLES / "alloy_rp02.json", EXAMPLES / "compression.json"]
+    run_chunk = tmet.distributed._run_chunk
+
+    def lost_with_the_second_chunk(chunk, search, folder):  # the worker of that task is lost
+        if str(EXAMPLES / "compression.json") in map(str, chunk):
+            raise OSError("the worker was lost")
+        return run_chunk(chunk, search, folder)
+
+    monkeypatch.setattr(tmet.distributed, "_run_chunk", lost_with_the_second_chunk)
+    with distributed.Client(processes=False, n_workers=1, threads_per_worker=1, dashboard_address=":0") as client:
+        frame = tmet.distributed.evaluate_jobs(jobs, client, chunk=2)
+    assert list(frame["job"]) == [str(job) for job in jobs] and list(frame["ok"]) == [True, True, False]
+    assert frame.loc[2, "error_kind"] == "cluster"
+    assert frame.loc[2, "error"] == "the task of its chunk failed on the cluster: OSError: the worker was lost"
+    assert frame.loc[0, "Fb"] == 33.772
