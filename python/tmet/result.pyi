@@ -1,5 +1,5 @@
 # The types of tmet.result.
-from typing import Any, ClassVar, NamedTuple, Optional
+from typing import Any, NamedTuple, Optional
 
 class ResultValue(NamedTuple):
     name: str
@@ -35,8 +35,10 @@ class Failure(NamedTuple):
     job: str
     kind: str
     message: str
-    ok: ClassVar[bool]
-    status: ClassVar[None]
+    @property
+    def ok(self) -> bool: ...
+    @property
+    def status(self) -> None: ...
     @classmethod
     def of(cls, job: object, error: BaseException) -> "Failure": ...
 
