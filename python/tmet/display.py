@@ -49,10 +49,11 @@ def result_html(result):
     standard = result.standard
     if standard is not None:
         parts.append(f"<p>standard evaluation ({e(standard.kind)}): E = {_cell(standard.E)} GPa</p>")
-        parts.append("<table><tr><th>quantity</th><th>value</th><th>unit</th><th></th></tr>")
-        for q in standard.quantities.values():
+        parts.append("<table><tr><th>quantity</th><th>value</th><th>± U (k = 2)</th><th>unit</th><th></th></tr>")
+        for q in {**standard.quantities, **standard.further_quantities}.values():
             row_class = "" if q.value is not None else " class='tmet-none'"
-            parts.append(f"<tr{row_class}><td>{e(q.symbol)}</td><td>{_cell(q.value)}</td><td>{e(q.unit)}</td>"
+            parts.append(f"<tr{row_class}><td>{e(q.symbol)}</td><td>{_cell(q.value)}</td>"
+                         f"<td>{_cell(standard.uncertainty.get(q.symbol))}</td><td>{e(q.unit)}</td>"
                          f"<td>{e(q.why)}</td></tr>")
         parts.append("</table>")
     parts.append("</div>")

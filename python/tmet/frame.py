@@ -9,9 +9,12 @@ Columns, in this order:
 - per result of the method, by its key (the symbol, "δ" for the elongation
   after fracture whatever its gauge): the value (NaN when not calculated)
   and "KEY why", why it was not calculated ("" when it was);
-- per quantity of the standards evaluation: "standard.SYMBOL" and
-  "standard.SYMBOL why", then standard.E and warnings (the test's warnings,
-  joined by " | ").
+- per quantity of the standards evaluation (the strengths and elongations,
+  then for tensile tests n, Z and the work): "standard.SYMBOL" and
+  "standard.SYMBOL why", and for tensile tests "standard.SYMBOL U", its
+  expanded uncertainty (k = 2; empty where it has none); then standard.E
+  (and "standard.E U");
+- warnings (the test's warnings, joined by " | ").
 """
 
 import os as _os
@@ -49,12 +52,21 @@ def result_row(item):
         units[result.key] = result.unit
     standard = item.standard
     if standard is not None:
-        for symbol, quantity in standard.quantities.items():
+        # The uncertainties come with the further quantities (tensile tests):
+        # then every quantity has its column of U, empty where it has none.
+        uncertain = standard.further is not None
+        for symbol, quantity in {**standard.quantities, **standard.further_quantities}.items():
             row[f"standard.{symbol}"] = _NAN if quantity.value is None else quantity.value
             row[f"standard.{symbol} why"] = quantity.why
             units[f"standard.{symbol}"] = quantity.unit
+            if uncertain:
+                row[f"standard.{symbol} U"] = standard.uncertainty.get(symbol, _NAN)
+                units[f"standard.{symbol} U"] = quantity.unit
         row["standard.E"] = _NAN if standard.E is None else standard.E
         units["standard.E"] = standard.modulus.get("unit", "GPa")
+        if uncertain:
+            row["standard.E U"] = standard.uncertainty.get("E", _NAN)
+            units["standard.E U"] = units["standard.E"]
     row["warnings"] = " | ".join(item.warnings)
     return row, units
 

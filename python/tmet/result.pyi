@@ -26,6 +26,13 @@ class StandardEvaluation:
     warnings: list[Any]
     refused: Optional[Any]
     quantities: dict[str, StandardQuantity]
+    further: Optional[dict[str, Any]]
+    further_quantities: dict[str, StandardQuantity]
+    uncertainty: dict[str, float]
+    assumed: list[Any]
+    rates: Optional[Any]
+    @property
+    def true_curve(self) -> Any: ...
     def __init__(self, standard: dict[str, Any]) -> None: ...
     def __getitem__(self, symbol: str) -> StandardQuantity: ...
     def __contains__(self, symbol: object) -> bool: ...

@@ -62,12 +62,16 @@ def test_the_frame_holds_the_values_of_tmet_run_json(tmp_path):
             key = result["name"].split("(")[0]
             key = "δ" if key[1:2].isdigit() else key
             assert (None if math.isnan(row[key]) else row[key]) == result["value"], key
-        quantities = expected["standard"]["results"] + [{"symbol": "E", **expected["standard"]["modulus"]}]
+        further = expected["standard"]["further"]
+        quantities = expected["standard"]["results"] + [{"symbol": "E", **expected["standard"]["modulus"]}] + \
+            [further["n"], further["Z"]] + further["energy"]
         for quantity in quantities:
             value = row[f"standard.{quantity['symbol']}"]
             assert (None if math.isnan(value) else value) == quantity.get("value", quantity.get("E")), \
                 quantity["symbol"]
         assert row["warnings"] == " | ".join(expected["standard"]["warnings"])
+        for uncertainty in further["uncertainty"]["quantities"]:
+            assert row[f"standard.{uncertainty['symbol']} U"] == uncertainty["U"], uncertainty["symbol"]
 
 
 def test_a_job_that_cannot_be_run_is_a_row_with_its_reason(tmp_path):
@@ -194,6 +198,8 @@ def test_the_notebook_display_highlights_warnings_and_what_was_not_calculated():
     assert f"<tr class='tmet-none'><td>{elongation}</td><td>—</td><td>%</td>" \
         "<td>not calculated: the specimen gives no l0 and lu</td></tr>" in page
     assert "<td>σb</td><td>497</td><td>Mpa</td>" in page
+    rm = next(q for q in result.to_dict()["standard"]["results"] if q["symbol"] == "Rm")
+    assert f"<td>Rm</td><td>{rm['value']:.15g}</td><td>" in page
 
 
 def test_the_svg_is_the_figure_of_tmet_run_plot(tmp_path, settings_folder):
