@@ -18,6 +18,7 @@ import tempfile as _tempfile
 
 from . import _tmet
 from .errors import Error
+from .frame import all_warnings
 
 __all__ = ["result_html", "figure_svg", "plot_result", "tmet_program"]
 
@@ -38,7 +39,7 @@ def result_html(result):
     parts = [_STYLE, "<div class='tmet-result'>",
              f"<p><b>{e(result.method)}</b> {e(result.job)} — <span{status_class}>status {result.status}: "
              f"{e(result.status_meaning)}</span>" + (f" — {e(result.message)}" if result.message else "") + "</p>"]
-    for warning in result.warnings:
+    for warning in all_warnings(result):
         parts.append(f"<p class='tmet-warn'>⚠ {e(warning)}</p>")
     parts.append("<table><tr><th>result</th><th>value</th><th>unit</th><th></th></tr>")
     for r in result.results.values():
@@ -79,7 +80,7 @@ def tmet_program():
 def _write_curve_job(result, folder):
     """The job of a curve evaluated from arrays, written in folder as a job
     file and its CSV curve (the shortest text of each value reads back to it)."""
-    fields = _json.loads(result.source["fields"])
+    fields = dict(result.source["fields"])
     extension, load = result.curve()
     names = fields.get("channels") or ["负荷", "变形"]
     fields.pop("channels", None)
@@ -88,7 +89,7 @@ def _write_curve_job(result, folder):
         out.write(f"{names[0]},{names[1]}\n")
         out.writelines(f"{float(f)!r},{float(x)!r}\n" for f, x in zip(load, extension))
     job = folder / "job.json"
-    job.write_text(_json.dumps(fields, ensure_ascii=False), encoding="utf-8")
+    job.write_text(_json.dumps(fields, ensure_ascii=False, default=lambda value: value.tolist()), encoding="utf-8")
     return job
 
 
@@ -203,13 +204,12 @@ def plot_result(result, ax=None, language="auto"):
         ax = plt.gca()
     font = cjk_font() if language in ("auto", "zh") else None
     say = _Say(font)
-    outcome = result._outcome
     xy = _draw(result, ax, say)
-    bend = outcome["method"] in ("三点弯曲试验", "四点弯曲试验")
+    bend = result.method in ("三点弯曲试验", "四点弯曲试验")
     ax.set_xlabel(say("x_bend" if bend else "x"), **say.font)
     ax.set_ylabel(say("y"), **say.font)
-    method = outcome["method"] if say.chinese else _METHODS_EN.get(outcome["method"], outcome["method"])
-    ax.set_title(f"{method}  {_pathlib.Path(outcome['job']).name}: status {result.status}", **say.font)
+    method = result.method if say.chinese else _METHODS_EN.get(result.method, result.method)
+    ax.set_title(f"{method}  {_pathlib.Path(result.job).name}: status {result.status}", **say.font)
     ax.grid(True, lw=0.3)
     legend = {"prop": {"family": font, "size": "small"}} if font else {"fontsize": "small"}
     if xy is None:
@@ -269,27 +269,24 @@ def _draw_detail(result, ax, font, say, x, y, until):
 
 def _plot_method_lines(result, ax, say, xy):
     """The method's elastic line, its points and its proof extension constructions."""
-    outcome = result._outcome
-    line = outcome["line"]
-    x_channel, y_channel = line["channels"]
-    drawn = x_channel != 10 and y_channel != 10
+    line = result.elastic_line
+    drawn = line.drawn
     if drawn:
-        xs, ys = (line["x"], line["y"]) if x_channel == 1 else (line["y"], line["x"])
+        xs, ys = (line.x, line.y) if line.x_channel == 1 else (line.y, line.x)
         ys = [v / 1000.0 for v in ys]
         ax.plot(xs, ys, "--", lw=1, color="tab:green", label=say.label(say("elastic")))
     if not xy:
         return
     x, y = xy
-    slots = _SLOTS.get(outcome["method"], _TENSILE_SLOTS)
-    for (slot, symbols), point in zip(slots, outcome["points"]):
-        row = point["row"]
+    slots = _SLOTS.get(result.method, _TENSILE_SLOTS)
+    for (slot, symbols), (row, _channel) in zip(slots, result.points):
         if 0 < row < len(x):
             value = _computed(result, symbols)
             text = _label(value) if value else f"F = {y[row]:.3f} kN"
             ax.plot(x[row], y[row], "o", color="tab:red", ms=4)
             say.note(f"{say(slot)} {text}", (x[row], y[row]))
     peak = int(abs(y).argmax())
-    if outcome["method"] in ("拉伸试验", "压缩试验"):
+    if result.method in ("拉伸试验", "压缩试验"):
         value = _computed(result, ("Fb", "Fbc"))
         ax.plot(x[peak], y[peak], "s", color="tab:red", ms=4)
         say.note(f"{say('max')} {_label(value) if value else f'F = {y[peak]:.3f} kN'}", (x[peak], y[peak]), near=False)
@@ -332,7 +329,7 @@ def _plot_offsets(result, ax, say, xs, ys, x, y, peak):
 def _plot_standard(result, ax, say):
     """The standards evaluation: its force band, its modulus line from the
     corrected origin up to Fm, its Rp and Rt constructions."""
-    standard = result._outcome.get("standard")
+    standard = result.standard.to_dict() if result.standard is not None else None
     if not standard or standard.get("refused"):
         return
     force_sign, extension_sign = standard["signs"]["force"], standard["signs"]["extension"]

@@ -22,12 +22,19 @@ import pathlib as _pathlib
 
 from .result import Failure, Result
 
-__all__ = ["results_frame", "frame_of_rows", "result_row", "write_csv", "SPECIMEN_FIELDS"]
+__all__ = ["results_frame", "frame_of_rows", "result_row", "write_csv", "all_warnings", "SPECIMEN_FIELDS"]
 
 SPECIMEN_FIELDS = ("shape", "a", "b", "gauge", "val4", "l0", "lu", "spare1", "spare2")
 _HEAD = ("job", "method", "status", "status_meaning", "ok", "message", "area", "error_kind", "error")
 _HEAD_UNITS = {"area": "mm²"}
 _NAN = float("nan")  # a value not calculated
+
+
+def all_warnings(result):
+    """The warnings about a result: the host's (about the specimen's sizes),
+    then the standards evaluation's."""
+    standard = result.standard
+    return list(result.warnings) + (list(standard.warnings) if standard is not None else [])
 
 
 def result_row(item):
@@ -37,9 +44,8 @@ def result_row(item):
         return row, {}
     if not isinstance(item, Result):
         raise TypeError(f"a frame is made of tmet.Result and tmet.Failure, not {type(item).__name__}")
-    outcome = item._outcome
-    row = {"job": outcome["job"], "method": outcome["method"], "status": item.status,
-           "status_meaning": item.status_meaning, "ok": item.ok, "message": item.message, "area": outcome["area"],
+    row = {"job": item.job, "method": item.method, "status": item.status,
+           "status_meaning": item.status_meaning, "ok": item.ok, "message": item.message, "area": item.area,
            "error_kind": "", "error": ""}
     units = {}
     for field in SPECIMEN_FIELDS:
@@ -67,7 +73,7 @@ def result_row(item):
         if uncertain:
             row["standard.E U"] = standard.uncertainty.get("E", _NAN)
             units["standard.E U"] = units["standard.E"]
-    row["warnings"] = " | ".join(item.warnings)
+    row["warnings"] = " | ".join(all_warnings(item))
     return row, units
 
 

@@ -1,38 +1,28 @@
-"""The answer of one evaluation: results by symbol, status, points, the
+"""The answer of one evaluation: results by key, status, points, the
 elastic line, and the output object of `tmet run --json`. Every type here is
 plain data once pickled (no handle of the component), so that results go
 through process pools and to a cluster and back equal to themselves."""
 
 import copy
-import json
-import re
 from dataclasses import dataclass
 from functools import cached_property
 from typing import NamedTuple, Optional
 
 from . import _tmet
 
-# The tensile calculation names the elongation after fracture after the
-# gauge length ("δ50", "δ11.3"); its key drops the number, so that tests of
-# every gauge share one column.
-_GAUGE_NAMED = re.compile(r"^δ[0-9][0-9.]*$")
-
 
 class ResultValue(NamedTuple):
-    """One result: "Fb(kN)" is symbol "Fb", unit "kN"; value is None when
-    the component's value is not a finite number."""
+    """One result: "Fb(kN)" is key and symbol "Fb", unit "kN"; the
+    elongation after fracture "δ50(%)" is symbol "δ50" and key "δ", whatever
+    its L0. value is None when the result was not calculated (why says
+    why)."""
     name: str
+    key: str
     symbol: str
     value: Optional[float]
     unit: str
     computed: bool
     why: str  # why it was not computed ("" when it was)
-
-    @property
-    def key(self):
-        """The result's key whatever the specimen: the symbol, but "δ" for
-        the elongation after fracture named after its gauge ("δ50")."""
-        return "δ" if _GAUGE_NAMED.match(self.symbol) else self.symbol
 
 
 # A ResultValue made from the component's tuple without the Python-level
@@ -42,13 +32,20 @@ _make_tuple = tuple.__new__
 
 class StandardQuantity(NamedTuple):
     """A quantity of the standards evaluation: value None when refused,
-    with code ("no_yield_point") and why (an English sentence)."""
+    with code ("no_yield_point"; None when it was not refused) and why (an
+    English sentence)."""
     symbol: str
     value: Optional[float]
     unit: str
     row: Optional[int]
-    code: str
+    code: Optional[str]
     why: str
+
+
+def _missing(what, asked, keys):
+    """The KeyError for a key not there, naming those that are."""
+    shown = ", ".join(keys) if keys else "none"
+    return KeyError(f"{asked!r}: no such {what}; there are {shown}")
 
 
 class StandardEvaluation:
@@ -64,7 +61,8 @@ class StandardEvaluation:
         self.warnings = list(standard["warnings"])
         self.refused = standard.get("refused")
         self.quantities = {q["symbol"]: StandardQuantity(q["symbol"], q["value"], q["unit"], q.get("row"),
-                                                         q.get("code", "none"), q.get("why", ""))
+                                                         None if q.get("code", "none") == "none" else q["code"],
+                                                         q.get("why", ""))
                            for q in standard["results"]}
 
         # Tensile jobs: the n-value, Z, the work, the testing rates, the
@@ -92,15 +90,17 @@ class StandardEvaluation:
         return numpy.array(curve["rows"], dtype=float).reshape(-1, 3)
 
     def __getitem__(self, symbol):
-        if symbol not in self.quantities and symbol in self.further_quantities:
+        if symbol in self.quantities:
+            return self.quantities[symbol]
+        if symbol in self.further_quantities:
             return self.further_quantities[symbol]
-        return self.quantities[symbol]
+        raise _missing("standard quantity", symbol, list(self.quantities) + list(self.further_quantities))
 
     def __contains__(self, symbol):
         return symbol in self.quantities or symbol in self.further_quantities
 
     def to_dict(self):
-        return copy.deepcopy(self._standard)
+        return self._standard
 
     def __eq__(self, other):
         return isinstance(other, StandardEvaluation) and self._standard == other._standard
@@ -148,16 +148,43 @@ class Failure(NamedTuple):
         return cls(str(job), "internal error", f"{type(error).__name__}: {error}")
 
 
+class _Plain_outcome:
+    """The answer of the session as plain data, read from it once: what a
+    Result holds once pickled, with the names the session's answer has."""
+
+    _FIELDS = ("job", "method", "area", "messages", "events", "information", "warnings", "settings_file",
+               "dialog", "points", "line")
+
+    def __init__(self, state):
+        self.state = state
+        for name in self._FIELDS:
+            setattr(self, name, state[name])
+
+    @classmethod
+    def of(cls, native):
+        state = {name: getattr(native, name) for name in cls._FIELDS}
+        state.update(standard=native.standard(), output=native.output(), curve=native.curve())
+        return cls(state)
+
+    def standard(self):
+        return copy.deepcopy(self.state["standard"])
+
+    def output(self):
+        return copy.deepcopy(self.state["output"])
+
+    def curve(self):
+        return self.state["curve"]
+
+
 class Result:
-    """What the component answered for one job or curve. status (the
-    calculation's code) and results ({symbol: ResultValue} in slot order)
-    come at once; the rest is read from the output object when first asked
-    for, so that a batch spends as little time as possible holding the GIL.
+    """What the component answered for one job or curve: status (the
+    calculation's code), results ({key: ResultValue} in slot order), and the
+    rest of the answer as the session gave it.
 
     source says how to evaluate it again (for its figure): {"fields": the
-    job's fields as JSON, "name", "search"} for a curve, {"job": path,
-    "search"} for a job file. specimen and metadata are what the caller
-    gave, for the frame."""
+    job's fields, "name", "search"} for a curve, {"job": path, "search"} for
+    a job file. specimen and metadata are what the caller gave, for the
+    frame."""
 
     def __init__(self, native, status, results, load=None, extension=None, source=None, specimen=None,
                  metadata=None):
@@ -170,72 +197,76 @@ class Result:
         self.specimen = dict(specimen or {})
         self.metadata = dict(metadata or {})
 
-    @cached_property
-    def _outcome(self):
-        return json.loads(self._native.json())
+    def _plain(self):
+        if not isinstance(self._native, _Plain_outcome):
+            self._native = _Plain_outcome.of(self._native)
+        return self._native
 
-    @cached_property
-    def _job_curve(self):
-        """A job file's curve as [(name, values)] (none for a curve evaluated from arrays)."""
-        return self._native.curve() if self._native is not None else []
+    # Pickled as plain data: the session's answer, the curve, the results.
+    def __getstate__(self):
+        return {"answer": self._plain().state, "status": self.status,
+                "results": [tuple(r) for r in self.results.values()], "load": self._load,
+                "extension": self._extension, "source": self.source, "specimen": self.specimen,
+                "metadata": self.metadata}
+
+    def __setstate__(self, state):
+        self.__init__(_Plain_outcome(state["answer"]), state["status"], state["results"], state["load"],
+                      state["extension"], state["source"], state["specimen"], state["metadata"])
+
+    def _compared(self):
+        """What equality compares: the plain state, and the arrays apart."""
+        state = self.__getstate__()
+        answer = dict(state.pop("answer"))
+        channels = answer.pop("curve")
+        arrays = [state.pop("load"), state.pop("extension")] + [values for _name, values in channels]
+        return (state, answer, [name for name, _values in channels]), arrays
+
+    def __eq__(self, other):
+        if not isinstance(other, Result):
+            return NotImplemented
+        (mine, my_arrays), (theirs, their_arrays) = self._compared(), other._compared()
+        return mine == theirs and len(my_arrays) == len(their_arrays) and \
+            all(_same_array(a, b) for a, b in zip(my_arrays, their_arrays))
+
+    __hash__ = None
 
     def curve(self):
         """(extension mm, load N) as evaluated, or None when not held: the
         arrays given to evaluate(), or the plotted channels of a job's curve."""
         if self._load is not None:
             return self._extension, self._load
-        channels = self._job_curve
+        channels = self._native.curve()
         x, y = self._plotted_channels()
         if max(x, y) >= len(channels):
             return None
         return channels[x][1], channels[y][1]
 
     def _plotted_channels(self):
-        line = self._outcome["line"]
-        if line["channels"][0] != 10 and line["channels"][1] != 10:
-            return line["channels"][0], line["channels"][1]
-        standard = self._outcome.get("standard")
-        if standard is not None:
-            return standard["channels"]["deformation"], standard["channels"]["load"]
+        line = self.elastic_line
+        if line.drawn:
+            return line.x_channel, line.y_channel
+        if self.standard is not None:
+            channels = self.standard.to_dict()["channels"]
+            return channels["deformation"], channels["load"]
         return 1, 0
 
-    # Pickled as plain data: the output object, the curve, the results.
-    def __getstate__(self):
-        return {"status": self.status, "results": [tuple(r) for r in self.results.values()],
-                "outcome": self._outcome, "load": self._load, "extension": self._extension,
-                "job_curve": self._job_curve, "source": self.source, "specimen": self.specimen,
-                "metadata": self.metadata}
-
-    def __setstate__(self, state):
-        self.__init__(None, state["status"], state["results"], state["load"], state["extension"], state["source"],
-                      state["specimen"], state["metadata"])
-        self.__dict__["_outcome"] = state["outcome"]
-        self.__dict__["_job_curve"] = state["job_curve"]
-
-    def __eq__(self, other):
-        if not isinstance(other, Result):
-            return NotImplemented
-        mine, theirs = self.__getstate__(), other.__getstate__()
-        arrays = ("load", "extension")
-        return all(_same_array(mine[key], theirs[key]) for key in arrays) and \
-            _same_channels(mine.pop("job_curve"), theirs.pop("job_curve")) and \
-            {k: v for k, v in mine.items() if k not in arrays} == {k: v for k, v in theirs.items() if k not in arrays}
-
-    __hash__ = None
-
-    job = property(lambda self: self._outcome["job"])
-    method = property(lambda self: self._outcome["method"])
-    area = property(lambda self: self._outcome["area"], doc="cross-section area, mm²")
-    messages = property(lambda self: list(self._outcome["messages"]),
+    job = property(lambda self: self._native.job)
+    method = property(lambda self: self._native.method)
+    area = property(lambda self: self._native.area, doc="cross-section area, mm²")
+    messages = property(lambda self: list(self._native.messages),
                         doc="the message boxes the component showed, in order")
-    dialog = property(lambda self: self._outcome["dialog"])
-    events = property(lambda self: list(self._outcome["events"]))
-    settings_file = property(lambda self: self._outcome["settings_file"])
+    information = property(lambda self: list(self._native.information),
+                           doc="what the host says about the specimen (the area form)")
+    warnings = property(lambda self: list(self._native.warnings),
+                        doc="warnings about results (one calculated from a size given as 0)")
+    dialog = property(lambda self: self._native.dialog)
+    events = property(lambda self: list(self._native.events))
+    settings_file = property(lambda self: self._native.settings_file)
 
     @cached_property
     def standard(self):
         """The standards evaluation (tensile and compression), or None."""
-        standard = self._outcome.get("standard")
+        standard = self._native.standard()
         return StandardEvaluation(standard) if standard is not None else None
 
     @property
@@ -245,7 +276,7 @@ class Result:
     @property
     def message(self):
         """The method's message: the last message box it showed ("" if none)."""
-        messages = self._outcome["messages"]
+        messages = self._native.messages
         return messages[-1] if messages else ""
 
     @property
@@ -256,34 +287,36 @@ class Result:
     @property
     def points(self):
         """The five points (row, channel) of the last JgDataOk."""
-        return [(point["row"], point["channel"]) for point in self._outcome["points"]]
+        return [tuple(point) for point in self._native.points]
 
     @property
     def elastic_line(self):
-        line = self._outcome["line"]
-        return ElasticLine(tuple(line["x"]), tuple(line["y"]), *line["channels"])
+        x, y, x_channel, y_channel = self._native.line
+        return ElasticLine(tuple(x), tuple(y), x_channel, y_channel)
 
-    def __getitem__(self, symbol):
-        return self.results[symbol]
+    def _find(self, key):
+        found = self.results.get(key)
+        if found is None:
+            found = next((r for r in self.results.values() if key in (r.symbol, r.name)), None)
+        return found
 
-    def __contains__(self, symbol):
-        return symbol in self.results
+    def __getitem__(self, key):
+        """The result of that key ("σb", "δ"), symbol ("δ50") or name ("σb(Mpa)")."""
+        found = self._find(key)
+        if found is None:
+            raise _missing("result", key, list(self.results))
+        return found
+
+    def __contains__(self, key):
+        return self._find(key) is not None
 
     def values(self):
-        """{symbol: value} of the computed results."""
-        return {symbol: r.value for symbol, r in self.results.items() if r.computed}
+        """{key: value} of the computed results."""
+        return {key: r.value for key, r in self.results.items() if r.computed}
 
     def to_dict(self):
         """The output object, as `tmet run --json` prints it."""
-        if self._native is not None:
-            return json.loads(self._native.json())
-        return copy.deepcopy(self._outcome)
-
-    @property
-    def warnings(self):
-        """The warnings about this answer: the host's and the standards evaluation's."""
-        standard = self._outcome.get("standard") or {}
-        return list(self._outcome.get("warnings", [])) + list(standard.get("warnings", []))
+        return self._native.output()
 
     def frame(self):
         """This result as a one-row pandas DataFrame (see tmet.results_frame)."""
@@ -327,7 +360,3 @@ def _same_array(a, b):
         return a is b
     import numpy
     return numpy.array_equal(a, b)
-
-
-def _same_channels(a, b):
-    return len(a) == len(b) and all(na == nb and _same_array(va, vb) for (na, va), (nb, vb) in zip(a, b))

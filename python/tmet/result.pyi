@@ -3,20 +3,19 @@ from typing import Any, NamedTuple, Optional
 
 class ResultValue(NamedTuple):
     name: str
+    key: str
     symbol: str
     value: Optional[float]
     unit: str
     computed: bool
     why: str
-    @property
-    def key(self) -> str: ...
 
 class StandardQuantity(NamedTuple):
     symbol: str
     value: Optional[float]
     unit: str
     row: Optional[int]
-    code: str
+    code: Optional[str]
     why: str
 
 class StandardEvaluation:
@@ -66,8 +65,6 @@ class Result:
     metadata: dict[str, Any]
     def __eq__(self, other: object) -> bool: ...
     def curve(self) -> Optional[tuple[Any, Any]]: ...
-    @property
-    def warnings(self) -> list[str]: ...
     def frame(self) -> Any: ...
     def figure_svg(self, language: str = ...) -> Optional[str]: ...
     def _repr_html_(self) -> str: ...
@@ -86,6 +83,10 @@ class Result:
     def events(self) -> list[Any]: ...
     @property
     def settings_file(self) -> str: ...
+    @property
+    def information(self) -> list[str]: ...
+    @property
+    def warnings(self) -> list[str]: ...
     @property
     def standard(self) -> Optional[StandardEvaluation]: ...
     @property

@@ -45,7 +45,7 @@ def test_the_elongation_after_fracture_has_one_column_whatever_the_gauge(tmp_pat
     short.write_text(json.dumps({**fields, "specimen": {**fields["specimen"], "gauge": 25, "l0": 25, "lu": 31}},
                                 ensure_ascii=False), encoding="utf-8")
     results = [tmet.run_job(EXAMPLES / "steel_yield.json"), tmet.run_job(short)]
-    assert [list(r.results)[-1] for r in results] == ["δ50", "δ25"]
+    assert [r["δ"].symbol for r in results] == ["δ50", "δ25"]
     frame = tmet.results_frame(results)
     assert list(frame["δ"]) == [24, 24] and "δ50" not in frame.columns and "δ25" not in frame.columns
     assert list(frame["specimen.gauge"]) == [50, 25]
@@ -69,7 +69,7 @@ def test_the_frame_holds_the_values_of_tmet_run_json(tmp_path):
             value = row[f"standard.{quantity['symbol']}"]
             assert (None if math.isnan(value) else value) == quantity.get("value", quantity.get("E")), \
                 quantity["symbol"]
-        assert row["warnings"] == " | ".join(expected["standard"]["warnings"])
+        assert row["warnings"] == " | ".join(expected.get("warnings", []) + expected["standard"]["warnings"])
         for uncertainty in further["uncertainty"]["quantities"]:
             assert row[f"standard.{uncertainty['symbol']} U"] == uncertainty["U"], uncertainty["symbol"]
 
@@ -193,8 +193,9 @@ def test_the_notebook_display_highlights_warnings_and_what_was_not_calculated():
                            settings={"outputs": ["Fb", "σb", "E", "δ5"], "specified": [], "total": "不输出",
                                      "elastic": "slope", "yield": "auto"})
     page = result._repr_html_()
-    assert result.warnings and all(f"class='tmet-warn'>⚠ {html.escape(w)}" in page for w in result.warnings)
-    elongation = list(result.results)[-1]  # no l0 and lu: not calculated
+    warnings = result.warnings + result.standard.warnings
+    assert warnings and all(f"class='tmet-warn'>⚠ {html.escape(w)}" in page for w in warnings)
+    elongation = result["δ"].symbol  # no l0 and lu: not calculated
     assert f"<tr class='tmet-none'><td>{elongation}</td><td>—</td><td>%</td>" \
         "<td>not calculated: the specimen gives no l0 and lu</td></tr>" in page
     assert "<td>σb</td><td>497</td><td>Mpa</td>" in page
