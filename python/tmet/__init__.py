@@ -94,7 +94,7 @@ def _curve(values, what, name):
 
 
 def evaluate(load, extension=None, method="tensile", specimen=None, settings=None, marks=None,
-             search="fast", name="evaluate", channels=None, standard=None, columns=None, metadata=None):
+             search="fast", name="evaluate", channels=None, standard=None, columns=None, labels=None):
     """Evaluates one curve: load in N and extension (deformation) in mm, or
     a Curve (read_curve) or a DataFrame in place of both, whose columns
     (load, extension) name the channels (default "负荷" and "变形").
@@ -108,16 +108,16 @@ def evaluate(load, extension=None, method="tensile", specimen=None, settings=Non
     (force band, fixed modulus, quantities to report) for the standards
     evaluation beside the method (tensile and compression). search: "fast"
     or "reference". name: how the job is named in the output and in errors.
-    metadata: fields kept with the result for its frame (a Curve's metadata
-    by default). Returns a Result; raises InputError or ComponentError.
+    labels: fields kept with the result for its row of the frame (a
+    specimen ID, a heat; by default a Curve's metadata). Returns a Result; raises InputError or ComponentError.
     """
-    load, extension, curve_metadata = _curve_arrays(load, extension, columns, name)
+    load, extension, curve_labels = _curve_arrays(load, extension, columns, name)
     load_array = _curve(load, "load", name)
     extension_array = _curve(extension, "extension", name)
     fields = _fields(method, specimen, settings, marks, name, channels, standard)
     return Result(*_tmet.evaluate(fields, load_array, extension_array, name, search), load_array, extension_array,
                   {"fields": fields, "name": name, "search": search}, specimen,
-                  curve_metadata if metadata is None else metadata)
+                  curve_labels if labels is None else labels)
 
 
 def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=None, search="fast",
@@ -128,7 +128,7 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
 
     curves: (load, extension) pairs, Curves, or dicts with "load" and
     "extension" and optionally their own "specimen", "marks", "name"
-    (default "curve K") and "metadata".
+    (default "curve K") and "labels".
     The other arguments are those of evaluate(), for every curve. settings,
     when given, are applied and saved once (as configure() does) before the
     batch, and every curve is evaluated with that configuration. The first
@@ -142,7 +142,7 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
     shared_fields = None  # the fields of every curve without a specimen or marks of its own
     for k, curve in enumerate(curves):
         if isinstance(curve, Curve):
-            item = dict(zip(("load", "extension"), curve.arrays()), metadata=curve.metadata)
+            item = dict(zip(("load", "extension"), curve.arrays()), labels=curve.metadata)
         else:
             item = curve if isinstance(curve, dict) else {"load": curve[0], "extension": curve[1]}
         name = item.get("name", f"curve {k}")
@@ -159,7 +159,7 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
         names.append(name)
     answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or _os.cpu_count() or 1)
     results = [Result(*answer, load, extension, {"fields": job_fields, "name": name, "search": search},
-                      item.get("specimen", specimen), item.get("metadata"))
+                      item.get("specimen", specimen), item.get("labels"))
                for answer, load, extension, job_fields, name, item in
                zip(answers, loads, extensions, fields, names, items)]
     return results_frame(results) if frame else results
@@ -175,13 +175,13 @@ def _job_specimen(path):
     return specimen if isinstance(specimen, dict) else {}
 
 
-def run_job(path, search="fast", metadata=None):
+def run_job(path, search="fast", labels=None):
     """Runs a job file exactly as `tmet run` does; to_dict() of the Result
-    is the object `tmet run --json` prints. metadata: fields kept with the
-    result for its frame."""
+    is the object `tmet run --json` prints. labels: fields kept with the
+    result for its row of the frame."""
     path = _os.fspath(path)
     return Result(*_tmet.run_job(path, search), source={"job": _os.path.abspath(path), "search": search},
-                  specimen=_job_specimen(path), metadata=metadata)
+                  specimen=_job_specimen(path), labels=labels)
 
 
 def _run_or_fail(path, search):

@@ -75,7 +75,7 @@ def read_curve(path, load=None, extension=None):
 
 
 def curve_arrays(data, extension, columns, name):
-    """What evaluate() was given as (load, extension, metadata): two arrays,
+    """What evaluate() was given as (load, extension, labels): two arrays,
     a Curve (its channels, or those named in columns) or a DataFrame (the
     columns named, by default "负荷" and "变形")."""
     if isinstance(data, Curve):

@@ -5,7 +5,8 @@ Columns, in this order:
 - job, method, status, status_meaning, ok, message, area, error_kind, error
   (a job that could not be run has its error and nothing else);
 - specimen.shape, specimen.a, ... (the nine fields of a job's specimen block);
-- metadata.NAME for every metadata field any test carries;
+- label.NAME for every label any test carries (the fields given with it,
+  a curve file's metadata);
 - per result of the method, by its key (the symbol, "δ" for the elongation
   after fracture whatever its gauge): the value (NaN when not calculated)
   and "KEY why", why it was not calculated ("" when it was);
@@ -50,8 +51,8 @@ def result_row(item):
     units = {}
     for field in SPECIMEN_FIELDS:
         row[f"specimen.{field}"] = item.specimen.get(field)
-    for name, value in item.metadata.items():
-        row[f"metadata.{name}"] = value
+    for name, value in item.labels.items():
+        row[f"label.{name}"] = value
     for result in item.results.values():
         row[result.key] = result.value if result.computed and result.value is not None else _NAN
         row[f"{result.key} why"] = result.why
@@ -79,17 +80,17 @@ def result_row(item):
 
 def _ordered_columns(rows):
     """The head first, the specimen fields always, then every other column
-    in the order it first appears, metadata before results before the
+    in the order it first appears, labels before results before the
     standard's, the warnings last."""
     seen = {}
     for row in rows:
         for column in row:
             seen.setdefault(column, None)
     rest = [c for c in seen if c not in _HEAD and not c.startswith("specimen.") and c != "warnings"]
-    metadata = [c for c in rest if c.startswith("metadata.")]
+    labels = [c for c in rest if c.startswith("label.")]
     standard = [c for c in rest if c.startswith("standard.")]
-    method = [c for c in rest if c not in metadata and c not in standard]
-    return list(_HEAD) + [f"specimen.{f}" for f in SPECIMEN_FIELDS] + metadata + method + standard + ["warnings"]
+    method = [c for c in rest if c not in labels and c not in standard]
+    return list(_HEAD) + [f"specimen.{f}" for f in SPECIMEN_FIELDS] + labels + method + standard + ["warnings"]
 
 
 def results_frame(results):

@@ -183,11 +183,11 @@ class Result:
 
     source says how to evaluate it again (for its figure): {"fields": the
     job's fields, "name", "search"} for a curve, {"job": path, "search"} for
-    a job file. specimen and metadata are what the caller gave, for the
+    a job file. specimen and labels are what the caller gave, for the
     frame."""
 
     def __init__(self, native, status, results, load=None, extension=None, source=None, specimen=None,
-                 metadata=None):
+                 labels=None):
         self._native = native
         self.status = status
         self.results = {entry[1]: _make_tuple(ResultValue, entry) for entry in results}
@@ -195,7 +195,7 @@ class Result:
         self._extension = extension
         self.source = source
         self.specimen = dict(specimen or {})
-        self.metadata = dict(metadata or {})
+        self.labels = dict(labels or {})
 
     def _plain(self):
         if not isinstance(self._native, _Plain_outcome):
@@ -207,11 +207,11 @@ class Result:
         return {"answer": self._plain().state, "status": self.status,
                 "results": [tuple(r) for r in self.results.values()], "load": self._load,
                 "extension": self._extension, "source": self.source, "specimen": self.specimen,
-                "metadata": self.metadata}
+                "labels": self.labels}
 
     def __setstate__(self, state):
         self.__init__(_Plain_outcome(state["answer"]), state["status"], state["results"], state["load"],
-                      state["extension"], state["source"], state["specimen"], state["metadata"])
+                      state["extension"], state["source"], state["specimen"], state["labels"])
 
     def _compared(self):
         """What equality compares: the plain state, and the arrays apart."""

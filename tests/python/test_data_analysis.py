@@ -96,16 +96,16 @@ def test_the_csv_has_a_units_row_and_reads_back_to_the_frame(tmp_path):
 
 def test_evaluate_many_gives_the_frame_of_its_results():
     settings = {"outputs": ["Fb", "σb", "E"], "specified": [], "total": "不输出", "elastic": [10, 40], "yield": "auto"}
-    curves = [{"load": load, "extension": extension, "name": f"c{k}", "metadata": {"heat": f"H{k}"}}
+    curves = [{"load": load, "extension": extension, "name": f"c{k}", "labels": {"heat": f"H{k}"}}
               for k, (load, extension) in enumerate(generated_tensile_curve(200 + k, 300, 450 + k, area=5.0,
                                                                              rows=2000) for k in range(3))]
     specimen = {"shape": "矩形", "a": 5, "b": 1, "gauge": 50}
     frame = tmet.evaluate_many(curves, specimen=specimen, settings=settings, frame=True)
-    assert list(frame["job"]) == ["c0", "c1", "c2"] and list(frame["metadata.heat"]) == ["H0", "H1", "H2"]
+    assert list(frame["job"]) == ["c0", "c1", "c2"] and list(frame["label.heat"]) == ["H0", "H1", "H2"]
     assert list(frame["σb"]) == pytest.approx([450, 451, 452], abs=0.1)
     assert list(frame["specimen.a"]) == [5, 5, 5]
     single = tmet.evaluate(curves[1]["load"], curves[1]["extension"], specimen=specimen, name="c1",
-                           metadata={"heat": "H1"}).frame()
+                           labels={"heat": "H1"}).frame()
     pandas.testing.assert_frame_equal(single, frame.iloc[[1]].reset_index(drop=True), check_dtype=False)
 
 
