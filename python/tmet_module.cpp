@@ -22,6 +22,7 @@
 
 #include "jobs/curve_csv.h"
 #include "jobs/host_error.h"
+#include "jobs/machine_export.h"
 #include "jobs/memory_job.h"
 #include "jobs/output.h"
 #include "jobs/result_details.h"
@@ -123,7 +124,11 @@ Answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) 
   int status = outcome.status;
   auto native = std::make_unique<Native_outcome>();
   native->outcome = std::move(outcome);
-  if (curve == Curve_held::By_caller) native->outcome.curve = Curve_table{};
+  if (curve == Curve_held::By_caller) {  // the samples go, the metadata stays
+    std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);
+    native->outcome.curve = Curve_table{};
+    native->outcome.curve.metadata = std::move(metadata);
+  }
   return {std::move(native), status, std::move(results)};
 }
 
@@ -267,13 +272,33 @@ Named_channels Channels_of(const Curve_table& curve) {
   return channels;
 }
 
-Named_channels Read_curve(const std::string& path) {
-  Curve_table curve;
+// A curve file read as a job reads it: a machine's export as written, the
+// load and deformation channels named (with their units, or those the file
+// shows) converted to N and mm: the channels, the metadata lines, and the
+// names of the load and deformation channels the request resolved.
+using Curve_read = std::tuple<Named_channels, std::vector<std::string>, std::optional<std::string>,
+                              std::optional<std::string>>;
+
+std::optional<Channel_request> Request_of(const std::string& channel, const std::string& unit,
+                                          std::optional<double> gauge_mm, std::optional<double> area_mm2) {
+  if (channel.empty()) return std::nullopt;
+  return Channel_request{channel, unit, gauge_mm, area_mm2};
+}
+
+Curve_read Read_curve(const std::string& path, const std::string& load, const std::string& load_unit,
+                      const std::string& deformation, const std::string& deformation_unit,
+                      std::optional<std::string> sheet, std::optional<double> gauge_mm,
+                      std::optional<double> area_mm2) {
+  Export_reading reading;
   {
     py::gil_scoped_release released;
-    curve = Read_curve_file(path);
+    Curve_request request;
+    request.sheet = std::move(sheet);
+    request.load = Request_of(load, load_unit, std::nullopt, area_mm2);
+    request.deformation = Request_of(deformation, deformation_unit, gauge_mm, std::nullopt);
+    reading = Read_machine_export(path, request);
   }
-  return Channels_of(curve);
+  return {Channels_of(reading.table), std::move(reading.table.metadata), reading.load_name, reading.deformation_name};
 }
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
@@ -314,6 +339,7 @@ PYBIND11_MODULE(_tmet, module) {
       .def_property_readonly("information", [](const Native_outcome& n) { return n.outcome.information; })
       .def_property_readonly("warnings", [](const Native_outcome& n) { return n.outcome.warnings; })
       .def_property_readonly("settings_file", [](const Native_outcome& n) { return n.outcome.settings_file; })
+      .def_property_readonly("metadata", [](const Native_outcome& n) { return n.outcome.curve.metadata; })
       .def_property_readonly("dialog", [](const Native_outcome& n) { return Dialog_of(n.outcome); })
       .def_property_readonly("points",
                              [](const Native_outcome& n) {
@@ -346,7 +372,9 @@ PYBIND11_MODULE(_tmet, module) {
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
-  module.def("read_curve", &Read_curve, py::arg("path"));
+  module.def("read_curve", &Read_curve, py::arg("path"), py::arg("load"), py::arg("load_unit"),
+             py::arg("deformation"), py::arg("deformation_unit"), py::arg("sheet"), py::arg("gauge_mm"),
+             py::arg("area_mm2"));
   module.def("configure", &Configure, py::arg("method"), py::arg("settings"));
   module.def("methods", &Methods);
   module.def("status_meaning", [](int code) { return std::string(Status_meaning(code)); });

@@ -24,38 +24,38 @@ OUT = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "recorded")
 SETTINGS = {"outputs": ["Fb", "σb", "δg", "E", "δ5"], "specified": [], "total": "不输出", "elastic": "slope",
             "yield": "auto"}
 
-# %% The exports as their machines wrote them.
+# %% The exports as their machines wrote them, read by tmet's reader: the
+# sheets' metadata lines and units row, the bars' loads in kN and their sizes
+# beside the first sample.
+
+
+def sizes(metadata):
+    """{name: number} of the metadata lines "Section : Name,value,unit"
+    (the sheets) and "Name (mm): value" (the bars)."""
+    found = {}
+    for line in metadata:
+        if " : " in line:
+            name, value = line.split(" : ", 1)[1].split(",")[:2]
+        else:
+            name, _, value = line.partition(": ")
+        try:
+            found[name.strip()] = float(value)
+        except ValueError:
+            pass
+    return found
 
 
 def read_sheet_export(path):
-    """An export with "Section : Field,value,unit" lines before the names
-    row (the test's metadata) and a units row under it; rectangular sheets."""
-    lines = path.read_text(encoding="utf-8").splitlines()
-    names_row = next(k for k, line in enumerate(lines) if line.startswith("Time,"))
-    metadata = {}
-    for line in lines[:names_row]:
-        field, value, unit = (line.split(",") + ["", ""])[:3]
-        if " : " in field:
-            metadata[field.split(" : ", 1)[1] + (f" ({unit})" if unit else "")] = value
-    table = pandas.read_csv(path, skiprows=names_row, header=[0, 1])  # names, then units
-    curve = pandas.DataFrame({f"{name} {unit}": table[(name, unit)].astype(float) for name, unit in table.columns})
-    curve.attrs["metadata"] = metadata
-    specimen = {"shape": "矩形", "a": float(metadata["Width (mm)"]), "b": float(metadata["Thickness (mm)"]),
-                "gauge": float(metadata["Length (mm)"])}
-    return curve, ("Load (N)", "Extension (mm)"), specimen
+    curve = tmet.read_curve(path, load="Load", extension="Extension")  # N and mm, by the units row
+    size = sizes(curve.metadata)
+    return curve, {"shape": "矩形", "a": size["Width"], "b": size["Thickness"], "gauge": size["Length"]}
 
 
 def read_bar_export(path):
-    """An export whose first row also holds the round bar's L0, d0, Lu, du
-    (mm) in four columns of their own; the load in kN."""
-    table = pandas.read_csv(path)
-    first = table.iloc[0]
-    curve = pandas.DataFrame({"Load (N)": table["Load (kN)"] * 1000.0, "Extension (mm)": table["Extension (mm)"]})
-    curve.attrs["metadata"] = {"Final Diameter (mm)": str(first["Final Diameter (mm)"])}
-    specimen = {"shape": "圆形", "a": float(first["Original Diameter (mm)"]),
-                "gauge": float(first["Original Length (mm)"]), "l0": float(first["Original Length (mm)"]),
-                "lu": float(first["Final Length (mm)"])}
-    return curve, ("Load (N)", "Extension (mm)"), specimen
+    curve = tmet.read_curve(path, load="Load (kN)", extension="Extension (mm)")  # kN to N
+    size = sizes(curve.metadata)
+    return curve, {"shape": "圆形", "a": size["Original Diameter (mm)"], "gauge": size["Original Length (mm)"],
+                   "l0": size["Original Length (mm)"], "lu": size["Final Length (mm)"]}
 
 
 EXPORTS = [("bezborodow_St1594.csv", read_sheet_export), ("bezborodow_Al5005.csv", read_sheet_export),
@@ -65,8 +65,8 @@ EXPORTS = [("bezborodow_St1594.csv", read_sheet_export), ("bezborodow_Al5005.csv
 # %% Every test evaluated, one row each.
 results = []
 for name, read in EXPORTS:
-    curve, columns, specimen = read(RECORDED / name)
-    results.append(tmet.evaluate(curve, columns=columns, specimen=specimen, settings=SETTINGS, name=name))
+    curve, specimen = read(RECORDED / name)
+    results.append(tmet.evaluate(curve, specimen=specimen, settings=SETTINGS, name=name))
 frame = tmet.results_frame(results)
 shown = ["job", "status", "Fb", "σb", "E", "δ", "standard.E", "standard.Rp0.2", "standard.Rm", "standard.A"]
 with pandas.option_context("display.width", 200):

@@ -109,15 +109,17 @@ def evaluate(load, extension=None, method="tensile", specimen=None, settings=Non
     evaluation beside the method (tensile and compression). search: "fast"
     or "reference". name: how the job is named in the output and in errors.
     labels: fields kept with the result for its row of the frame (a
-    specimen ID, a heat; by default a Curve's metadata). Returns a Result; raises InputError or ComponentError.
+    specimen ID, a heat; by default a DataFrame's attrs["labels"]). A
+    Curve's metadata lines (or a DataFrame's attrs["metadata"]) become the
+    result's metadata. Returns a Result; raises InputError or ComponentError.
     """
-    load, extension, curve_labels = _curve_arrays(load, extension, columns, name)
+    load, extension, curve_labels, metadata = _curve_arrays(load, extension, columns, name)
     load_array = _curve(load, "load", name)
     extension_array = _curve(extension, "extension", name)
     fields = _fields(method, specimen, settings, marks, name, channels, standard)
     return Result(*_tmet.evaluate(fields, load_array, extension_array, name, search), load_array, extension_array,
                   {"fields": fields, "name": name, "search": search}, specimen,
-                  curve_labels if labels is None else labels)
+                  curve_labels if labels is None else labels, metadata)
 
 
 def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=None, search="fast",
@@ -142,7 +144,7 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
     shared_fields = None  # the fields of every curve without a specimen or marks of its own
     for k, curve in enumerate(curves):
         if isinstance(curve, Curve):
-            item = dict(zip(("load", "extension"), curve.arrays()), labels=curve.metadata)
+            item = dict(zip(("load", "extension"), curve.arrays()), metadata=curve.metadata)
         else:
             item = curve if isinstance(curve, dict) else {"load": curve[0], "extension": curve[1]}
         name = item.get("name", f"curve {k}")
@@ -159,7 +161,7 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
         names.append(name)
     answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or _os.cpu_count() or 1)
     results = [Result(*answer, load, extension, {"fields": job_fields, "name": name, "search": search},
-                      item.get("specimen", specimen), item.get("labels"))
+                      item.get("specimen", specimen), item.get("labels"), item.get("metadata"))
                for answer, load, extension, job_fields, name, item in
                zip(answers, loads, extensions, fields, names, items)]
     return results_frame(results) if frame else results

@@ -1,6 +1,7 @@
-"""Curves read from files by the job library's reader (the one `tmet run`
-reads a job's curve with), and the curves evaluate() takes from a Curve or
-a DataFrame by column name."""
+"""Curves read from files by the job library's reader, the one `tmet run`
+reads a job's curve with (a machine's export as written: metadata lines, a
+units row, quoting, UTF-16 or GBK text, .xlsx sheets), and the curves
+evaluate() takes from a Curve or a DataFrame by column name."""
 
 import os as _os
 from dataclasses import dataclass, field
@@ -16,14 +17,15 @@ _LOAD, _DEFORMATION = "负荷", "变形"
 @dataclass(eq=False)
 class Curve:
     """A curve file as read: channels {name: values} in the file's order
-    (the component's 32-bit values as float64), their units ({name: unit},
-    "" where the file gives none) and the test's metadata the file holds
-    ({field: text}). load and extension name the channels an evaluation
-    takes (by default "负荷" and "变形", else the first two)."""
+    (the component's 32-bit values as float64), their units ({name: unit}:
+    "N" and "mm" for the load and extension channels read, converted; ""
+    for the others, as written) and the test's metadata lines the file holds,
+    as written. load and extension name the channels an evaluation takes
+    (by default those asked for, else "负荷" and "变形", else the first two)."""
     path: str
     channels: dict
     units: dict = field(default_factory=dict)
-    metadata: dict = field(default_factory=dict)
+    metadata: list = field(default_factory=list)
     load: str = ""
     extension: str = ""
 
@@ -44,11 +46,11 @@ class Curve:
         return self.channels[name]
 
     def frame(self):
-        """The channels as a DataFrame, units in attrs["units"], metadata in attrs["metadata"]."""
+        """The channels as a DataFrame, units in attrs["units"], the metadata lines in attrs["metadata"]."""
         import pandas
         frame = pandas.DataFrame(self.channels)
         frame.attrs["units"] = dict(self.units)
-        frame.attrs["metadata"] = dict(self.metadata)
+        frame.attrs["metadata"] = list(self.metadata)
         return frame
 
     def __eq__(self, other):
@@ -59,34 +61,50 @@ class Curve:
             (other.path, other.units, other.metadata, other.load, other.extension)
 
 
-def read_curve(path, load=None, extension=None):
-    """Reads a curve file as a job's curve is read: channel names on the
-    first line, one row of numbers per sample, "#" lines skipped (see
-    docs/job-format.md). load and extension name the channels an evaluation
-    of the Curve takes. Raises InputError naming the file and the line."""
+def read_curve(path, load=None, extension=None, load_unit="", extension_unit="", sheet=None, gauge=None,
+               area=None):
+    """Reads a curve file as a job's curve is read (docs/job-format.md): a
+    plain CSV of channels, or a machine's export as it wrote it. load and
+    extension name the load and deformation channels (a name of the names
+    row or a column number from 1, "3"); they are converted to N and mm from
+    load_unit and extension_unit, else the file's units row or the unit in
+    the name ("Load (kN)"). gauge (mm) turns a strain channel into an
+    extension, area (mm²) a stress channel into a load; sheet names the
+    sheet of an .xlsx workbook. Raises InputError naming the file, the line
+    and the problem."""
     path = _os.fspath(path)
-    channels = dict(_tmet.read_curve(path))
+    channels, metadata, load_name, extension_name = _tmet.read_curve(
+        path, str(load or ""), load_unit, str(extension or ""), extension_unit, sheet,
+        None if gauge is None else float(gauge), None if area is None else float(area))
+    channels = dict(channels)
     names = list(channels)
-    curve = Curve(path, channels, units={name: "" for name in names}, metadata={})
-    curve.load = load or (_LOAD if _LOAD in channels else names[0])
-    curve.extension = extension or (_DEFORMATION if _DEFORMATION in channels else names[min(1, len(names) - 1)])
+    units = {name: "" for name in names}
+    for name, unit in ((load_name, "N"), (extension_name, "mm")):
+        if name is not None:
+            units[name] = unit
+    curve = Curve(path, channels, units=units, metadata=list(metadata))
+    curve.load = load_name or (_LOAD if _LOAD in channels else names[0])
+    curve.extension = extension_name or (_DEFORMATION if _DEFORMATION in channels else
+                                         names[min(1, len(names) - 1)])
     curve.arrays()  # the channels named are there
     return curve
 
 
 def curve_arrays(data, extension, columns, name):
-    """What evaluate() was given as (load, extension, labels): two arrays,
-    a Curve (its channels, or those named in columns) or a DataFrame (the
-    columns named, by default "负荷" and "变形")."""
+    """What evaluate() was given as (load, extension, labels, metadata
+    lines): two arrays, a Curve (its channels, or those named in columns) or
+    a DataFrame (the columns named, by default "负荷" and "变形"; its
+    attrs["labels"] and attrs["metadata"])."""
     if isinstance(data, Curve):
         load, extension_values = data.arrays(*(columns or (None, None)))
-        return load, extension_values, data.metadata
+        return load, extension_values, {}, list(data.metadata)
     if extension is None and hasattr(data, "columns"):
         load_column, extension_column = columns or (_LOAD, _DEFORMATION)
         missing = [c for c in (load_column, extension_column) if c not in data.columns]
         if missing:
             raise InputError(f'no column "{missing[0]}"; the frame has {", ".join(map(str, data.columns))}', name)
-        return data[load_column].to_numpy(), data[extension_column].to_numpy(), dict(data.attrs.get("metadata", {}))
+        return (data[load_column].to_numpy(), data[extension_column].to_numpy(), dict(data.attrs.get("labels", {})),
+                list(data.attrs.get("metadata", [])))
     if extension is None:
         raise InputError("give the extension beside the load, or a Curve or a DataFrame with columns", name)
-    return data, extension, {}
+    return data, extension, {}, None

@@ -5,8 +5,9 @@ Columns, in this order:
 - job, method, status, status_meaning, ok, message, area, error_kind, error
   (a job that could not be run has its error and nothing else);
 - specimen.shape, specimen.a, ... (the nine fields of a job's specimen block);
-- label.NAME for every label any test carries (the fields given with it,
-  a curve file's metadata);
+- metadata: the metadata lines of the test's curve file (a machine's
+  export), joined by " | ";
+- label.NAME for every label any test carries (the fields given with it);
 - per result of the method, by its key (the symbol, "δ" for the elongation
   after fracture whatever its gauge): the value (NaN when not calculated)
   and "KEY why", why it was not calculated ("" when it was);
@@ -51,6 +52,7 @@ def result_row(item):
     units = {}
     for field in SPECIMEN_FIELDS:
         row[f"specimen.{field}"] = item.specimen.get(field)
+    row["metadata"] = " | ".join(item.metadata)
     for name, value in item.labels.items():
         row[f"label.{name}"] = value
     for result in item.results.values():
@@ -86,11 +88,12 @@ def _ordered_columns(rows):
     for row in rows:
         for column in row:
             seen.setdefault(column, None)
-    rest = [c for c in seen if c not in _HEAD and not c.startswith("specimen.") and c != "warnings"]
+    rest = [c for c in seen if c not in _HEAD and not c.startswith("specimen.") and c not in ("metadata", "warnings")]
     labels = [c for c in rest if c.startswith("label.")]
     standard = [c for c in rest if c.startswith("standard.")]
     method = [c for c in rest if c not in labels and c not in standard]
-    return list(_HEAD) + [f"specimen.{f}" for f in SPECIMEN_FIELDS] + labels + method + standard + ["warnings"]
+    return list(_HEAD) + [f"specimen.{f}" for f in SPECIMEN_FIELDS] + ["metadata"] + labels + method + standard + \
+        ["warnings"]
 
 
 def results_frame(results):
@@ -110,7 +113,7 @@ def frame_of_rows(rows_and_units):
     frame = pandas.DataFrame.from_records(rows, columns=columns)
     for column in columns:  # text columns hold "" rather than NaN where a row has none
         if column.endswith(" why") or column in ("method", "status_meaning", "message", "error_kind", "error",
-                                                 "warnings"):
+                                                 "metadata", "warnings"):
             frame[column] = frame[column].fillna("")
     frame["status"] = frame["status"].astype("Int64")
     for column in units:  # every quantity with a unit is a float, whatever its text in the output object

@@ -153,7 +153,7 @@ class _Plain_outcome:
     Result holds once pickled, with the names the session's answer has."""
 
     _FIELDS = ("job", "method", "area", "messages", "events", "information", "warnings", "settings_file",
-               "dialog", "points", "line")
+               "metadata", "dialog", "points", "line")
 
     def __init__(self, state):
         self.state = state
@@ -184,10 +184,11 @@ class Result:
     source says how to evaluate it again (for its figure): {"fields": the
     job's fields, "name", "search"} for a curve, {"job": path, "search"} for
     a job file. specimen and labels are what the caller gave, for the
-    frame."""
+    frame; metadata, the metadata lines of the curve given (a Curve's), in
+    place of those of the answer."""
 
     def __init__(self, native, status, results, load=None, extension=None, source=None, specimen=None,
-                 labels=None):
+                 labels=None, metadata=None):
         self._native = native
         self.status = status
         self.results = {entry[1]: _make_tuple(ResultValue, entry) for entry in results}
@@ -196,6 +197,7 @@ class Result:
         self.source = source
         self.specimen = dict(specimen or {})
         self.labels = dict(labels or {})
+        self._metadata = None if metadata is None else list(metadata)
 
     def _plain(self):
         if not isinstance(self._native, _Plain_outcome):
@@ -207,11 +209,11 @@ class Result:
         return {"answer": self._plain().state, "status": self.status,
                 "results": [tuple(r) for r in self.results.values()], "load": self._load,
                 "extension": self._extension, "source": self.source, "specimen": self.specimen,
-                "labels": self.labels}
+                "labels": self.labels, "metadata": self._metadata}
 
     def __setstate__(self, state):
         self.__init__(_Plain_outcome(state["answer"]), state["status"], state["results"], state["load"],
-                      state["extension"], state["source"], state["specimen"], state["labels"])
+                      state["extension"], state["source"], state["specimen"], state["labels"], state["metadata"])
 
     def _compared(self):
         """What equality compares: the plain state, and the arrays apart."""
@@ -262,6 +264,8 @@ class Result:
     dialog = property(lambda self: self._native.dialog)
     events = property(lambda self: list(self._native.events))
     settings_file = property(lambda self: self._native.settings_file)
+    metadata = property(lambda self: list(self._native.metadata if self._metadata is None else self._metadata),
+                        doc="the test's metadata lines the curve file holds (a machine's export), as written")
 
     @cached_property
     def standard(self):

@@ -169,8 +169,27 @@ def test_read_curve_errors_name_the_file_and_the_line(tmp_path):
     with pytest.raises(tmet.InputError) as raised:
         tmet.read_curve(bad)
     assert str(bad) in str(raised.value) and "line 3" in str(raised.value)
-    with pytest.raises(tmet.InputError, match='no channel "Force"'):
+    with pytest.raises(tmet.InputError, match='the load channel "Force" is neither a channel of the curve'):
         tmet.read_curve(EXAMPLES / "steel_yield.csv", load="Force")
+
+
+def test_read_curve_reads_a_machines_export_as_it_wrote_it():
+    # St1594: 11 lines of metadata, a blank line, the names, a units row (s, mm, N, mm/mm, MPa).
+    sheet = tmet.read_curve(REAL_CURVES / "bezborodow_St1594.csv", load="Load", extension="Extension")
+    table = numpy.genfromtxt(REAL_CURVES / "bezborodow_St1594.csv", delimiter=",", skip_header=14)
+    assert sheet.names == ["Time", "Extension", "Load", "Tensile strain (Strain 1)", "Tensile stress"]
+    assert numpy.array_equal(sheet["Load"], table[:, 2].astype(numpy.float32).astype(float))
+    assert (sheet.units["Load"], sheet.units["Extension"], sheet.units["Time"]) == ("N", "mm", "")
+    assert "Specimen properties : Width,11.7,mm" in sheet.metadata
+    # The 1045 bar: its load in kN, made newtons; its sizes beside the first sample are metadata.
+    bar = tmet.read_curve(REAL_CURVES / "gibbons_1045N_1.csv", load="Load (kN)", extension="Extension (mm)")
+    rows = numpy.genfromtxt(REAL_CURVES / "gibbons_1045N_1.csv", delimiter=",", skip_header=1, usecols=(1, 2))
+    assert numpy.array_equal(bar.arrays()[0], (rows[:, 1] * 1000).astype(numpy.float32).astype(float))
+    assert bar.metadata == ["Original Length (mm): 25.4", "Original Diameter (mm): 7.13", "Final Length (mm): 32.3",
+                            "Final Diameter (mm): 4.51"]
+    result = tmet.evaluate(bar, specimen={"shape": "圆形", "a": 7.13, "gauge": 25.4}, settings=SETTINGS)
+    assert result.metadata == bar.metadata and result.frame()["metadata"][0] == " | ".join(bar.metadata)
+    assert pickle.loads(pickle.dumps(result)).metadata == bar.metadata
 
 
 def test_the_namespace_is_the_packages_own():

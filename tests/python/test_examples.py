@@ -83,7 +83,8 @@ def test_the_recorded_curves_example_writes_the_results_of_tmet_run_and_the_figu
     assert [row["job"] for row in rows] == [f"{job.stem}.csv" for job in jobs]
     for row, job in zip(rows, jobs):
         assert_row_holds(row, tmet_run_json(job, tmp_path))
-    assert rows[0]["label.Width (mm)"] == "11.7" and rows[2]["specimen.lu"] == "32.3"
+    assert "Specimen properties : Width,11.7,mm" in rows[0]["metadata"].split(" | ")
+    assert rows[2]["specimen.lu"] == "32.3" and rows[2]["specimen.a"] == "7.13"
     assert "standard.Rm" in printed.splitlines()[0]
     for job in jobs:
         assert (out / f"{job.stem}.png").stat().st_size > 0
