@@ -51,27 +51,43 @@ def test_the_elongation_after_fracture_has_one_column_whatever_the_gauge(tmp_pat
     assert list(frame["specimen.gauge"]) == [50, 25]
 
 
+def assert_row_is(row, path, expected):
+    """A row of the frame holds what `tmet run --json` printed for its job."""
+    assert (row["job"], row["method"], row["status"], row["area"]) == \
+        (str(path), expected["method"], expected["status"], expected["area"])
+    for result in expected["results"]:
+        key = result["name"].split("(")[0]
+        key = "δ" if key[1:2].isdigit() else key
+        assert (None if math.isnan(row[key]) else row[key]) == result["value"], key
+    further = expected["standard"]["further"]
+    quantities = expected["standard"]["results"] + [{"symbol": "E", **expected["standard"]["modulus"]}] + \
+        [further["n"], further["Z"]] + further["energy"]
+    for quantity in quantities:
+        value = row[f"standard.{quantity['symbol']}"]
+        assert (None if math.isnan(value) else value) == quantity.get("value", quantity.get("E")), \
+            quantity["symbol"]
+    assert row["warnings"] == " | ".join(expected.get("warnings", []) + expected["standard"]["warnings"])
+    for uncertainty in further["uncertainty"]["quantities"]:
+        assert row[f"standard.{uncertainty['symbol']} U"] == uncertainty["U"], uncertainty["symbol"]
+
+
 def test_the_frame_holds_the_values_of_tmet_run_json(tmp_path):
     paths = recorded_jobs(tmp_path, SETTINGS)
     frame = tmet.run_jobs(paths, frame=True)
     for (_, row), path in zip(frame.iterrows(), paths):
-        expected = tmet_run_json(path, tmp_path)
-        assert (row["job"], row["method"], row["status"], row["area"]) == \
-            (str(path), expected["method"], expected["status"], expected["area"])
-        for result in expected["results"]:
-            key = result["name"].split("(")[0]
-            key = "δ" if key[1:2].isdigit() else key
-            assert (None if math.isnan(row[key]) else row[key]) == result["value"], key
-        further = expected["standard"]["further"]
-        quantities = expected["standard"]["results"] + [{"symbol": "E", **expected["standard"]["modulus"]}] + \
-            [further["n"], further["Z"]] + further["energy"]
-        for quantity in quantities:
-            value = row[f"standard.{quantity['symbol']}"]
-            assert (None if math.isnan(value) else value) == quantity.get("value", quantity.get("E")), \
-                quantity["symbol"]
-        assert row["warnings"] == " | ".join(expected.get("warnings", []) + expected["standard"]["warnings"])
-        for uncertainty in further["uncertainty"]["quantities"]:
-            assert row[f"standard.{uncertainty['symbol']} U"] == uncertainty["U"], uncertainty["symbol"]
+        assert_row_is(row, path, tmet_run_json(path, tmp_path))
+
+
+def test_the_frame_of_the_recorded_exports_as_their_machines_wrote_them(settings_folder):
+    # Sheets, round bars and plates, each job reading its export's own channels and units.
+    jobs = sorted((EXAMPLES / "recorded").glob("*.json"))
+    frame = tmet.run_jobs(jobs, frame=True)
+    assert all(list(tmet.run_jobs([job], frame=True).columns) == list(frame.columns) for job in jobs)
+    for (_, row), job in zip(frame.iterrows(), jobs):
+        expected = tmet_run_json(job, settings_folder)
+        assert_row_is(row, job, expected)
+        assert row["metadata"] == " | ".join(tmet.run_job(job).metadata)
+    assert frame["metadata"].str.contains("Width,11.7,mm").sum() == 1  # St1594's metadata lines
 
 
 def test_a_job_that_cannot_be_run_is_a_row_with_its_reason(tmp_path):
