@@ -1,5 +1,7 @@
 #include "figure/figure_layout.h"
 
+#include "figure/curve_decimation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -66,13 +68,10 @@ int Curve_hits(const std::vector<std::pair<double, double>>& curve, const Figure
   return hits;
 }
 
-// Curve vertices in page units, for the label placement.
+// Curve vertices in page units, for the label placement: reduced to
+// columns of half a page unit, finer than any label needs.
 std::vector<std::pair<double, double>> Curve_on_page(const Figure& figure, const Figure_panel& panel, double x_limit) {
-  std::vector<std::pair<double, double>> points;
-  points.reserve(figure.curve.size());
-  for (const Figure_xy& p : figure.curve)
-    if (std::fabs(p.x) <= x_limit) points.emplace_back(panel.Px(p.x), panel.Py(p.y));
-  return points;
+  return Decimated_on_page(figure.curve, panel, x_limit, 0.5);
 }
 
 // The inset: where the curve crosses it least, in the lower right of the plot.

@@ -1,11 +1,14 @@
 #include "figure/figure_painter.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+
+#include "figure/curve_decimation.h"
 
 namespace {
 
@@ -99,11 +102,21 @@ void Draw_standard_band(QPainter& painter, const Figure& figure, const Figure_pa
   painter.fillRect(QRectF(panel.box.left, std::min(top, bottom), panel.box.width, std::fabs(bottom - top)), fill);
 }
 
+// The width of the raster's columns in page units: a device pixel on an
+// image or a screen; a quarter of a device unit on a vector page (SVG, PDF),
+// which a reader may enlarge.
+double Column_width(const QPainter& painter) {
+  double scale = std::hypot(painter.deviceTransform().m11(), painter.deviceTransform().m12());
+  if (!(scale > 0)) return 0;
+  QPaintEngine::Type engine = painter.paintEngine() ? painter.paintEngine()->type() : QPaintEngine::Raster;
+  bool vector = engine == QPaintEngine::SVG || engine == QPaintEngine::Pdf || engine == QPaintEngine::Picture;
+  return (vector ? 0.25 : 0.5) / scale;
+}
+
 void Draw_polyline(QPainter& painter, const Figure_panel& panel, const std::vector<Figure_xy>& points, double x_limit,
                    const QPen& pen) {
   QPolygonF polyline;
-  for (const Figure_xy& p : points)
-    if (std::fabs(p.x) <= x_limit) polyline << On_page(panel, p);
+  for (const auto& [x, y] : Decimated_on_page(points, panel, x_limit, Column_width(painter))) polyline << QPointF(x, y);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   painter.drawPolyline(polyline);

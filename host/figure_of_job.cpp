@@ -421,6 +421,7 @@ Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const
   figure.x_title = bend ? Say(language, "挠度 f / mm", "Deflection f / mm") : Say(language, "变形 ΔL / mm", "Extension ΔL / mm");
   figure.y_title = Say(language, "力 F / kN", "Force F / kN");
   figure.curve_label = Say(language, "试验曲线", "test curve");
+  figure.curve.reserve(curve.Rows());
   for (size_t r = 0; r < curve.Rows(); ++r) figure.curve.push_back(curve.At(r));
   // The method expects compressive loads as positive numbers; a curve
   // recorded with negative loads is drawn on the reversed axis that the
