@@ -39,11 +39,19 @@ struct Figure_construction {
   Figure_point point;
 };
 
+// A range of extension marked across the plot, from x_low to x_high (mm).
+struct Figure_span {
+  double x_low = 0;
+  double x_high = 0;
+  std::string label;  // for the legend
+};
+
 // The standards evaluation drawn beside the method's: the force band of its
 // modulus fit with the rows it fitted, its modulus line from the corrected
-// origin up to the maximum force, and its constructions (the line parallel
-// to the modulus line for Rp, the vertical at the total extension for Rt)
-// with the points where they meet the curve.
+// origin up to the maximum force, its constructions (the line parallel to
+// the modulus line for Rp, the vertical at the total extension for Rt) with
+// the points where they meet the curve, its yield points (ReH, ReL) and its
+// yield range (from the upper yield point to the start of work hardening).
 struct Figure_standard {
   double force_low = 0;  // kN, the band of the fit; equal bounds: no band
   double force_high = 0;
@@ -52,6 +60,16 @@ struct Figure_standard {
   std::optional<Figure_line> modulus_line;  // its label is its legend
   std::vector<Figure_construction> constructions;
   std::string construction_label;  // legend of the constructions
+  std::vector<Figure_point> points;  // on the curve, labelled "ReH = 523.703 MPa"
+  std::optional<Figure_span> yield_range;
+};
+
+// The warning badge: shown whenever the standards evaluation warns about the
+// method's answer or about itself; a title ("⚠ 6 warnings") and the
+// warnings' short forms, one each.
+struct Figure_badge {
+  std::string title;
+  std::vector<std::string> lines;
 };
 
 // The part of the curve a failed evaluation refused, and why.
@@ -105,6 +123,7 @@ struct Figure {
   std::string results_title;
   std::vector<Figure_result_row> results;
   std::vector<std::string> notes;  // under the results box: status and messages
+  std::optional<Figure_badge> badge;  // at the top of the results column; on a screen in the plot
   // An inset enlarges the start of the curve up to this extension (mm, either
   // way from the origin: a curve recorded negative runs to the left), with
   // the labels of the points in it; 0: no inset.

@@ -15,6 +15,7 @@
 #include "host/figure_of_job.h"
 #include "host/output.h"
 #include "host/specimen_check.h"
+#include "host/standard_output.h"
 
 using namespace tmet;
 
@@ -164,9 +165,7 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
   }
   const tmet::standard::Modulus_fit& fit = result.modulus;
   if (fit.determined) {
-    char modulus[96];
-    std::snprintf(modulus, sizeof modulus, "%.1f GPa", fit.E_MPa / 1000);
-    std::string text = modulus;
+    std::string text = Standard_modulus_text(fit.E_MPa / 1000) + " GPa";
     if (fit.fixed) text += "  (fixed)";
     else text += "  R² " + Significant(fit.R2, 6) + ", Sm/m " + Significant(fit.Sm_m * 100, 3) + " %" +
                  (fit.quality_met ? "" : ", quality limits not met");
@@ -176,10 +175,7 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
   }
   for (const tmet::standard::Quantity* quantity : report.Reported()) {
     if (quantity->value) {
-      char value[64];
-      std::snprintf(value, sizeof value, quantity->unit == "%" ? "%.1f %%" : "%.1f %s", *quantity->value,
-                    quantity->unit.c_str());
-      rows.push_back({quantity->symbol, value});
+      rows.push_back({quantity->symbol, Standard_value_text(*quantity->value) + " " + quantity->unit});
     } else {
       rows.push_back({quantity->symbol, "—  " + quantity->why.sentence});
     }

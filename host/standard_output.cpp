@@ -94,7 +94,7 @@ std::vector<std::string> All_warnings(const Standard_report& report) {
 std::string Modulus_line(const Standard_report& report) {
   const Modulus_fit& m = report.result.modulus;
   if (!m.determined) return "—  " + m.why.sentence;
-  std::string text = Shortest(m.E_MPa / 1000, 4);
+  std::string text = Standard_modulus_text(m.E_MPa / 1000);
   if (m.fixed) return text + "  fixed" + (report.options.fixed_modulus->through_origin ? ", through the origin" : "");
   return text + "  rows " + std::to_string(m.first_row) + "–" + std::to_string(m.last_row) + ", R² " +
          Shortest(m.R2, 6) + ", Sm/m " + Shortest(m.Sm_m * 100, 3) + " %" +
@@ -133,9 +133,13 @@ std::string Standard_table(const Standard_report& report) {
   table << "  " << padded("E(GPa)", width - 2) << Modulus_line(report) << '\n';
   for (const Quantity* q : report.Reported()) {
     table << "  " << padded(q->symbol + "(" + q->unit + ")", width - 2);
-    if (q->value) table << Shortest(*q->value, 6) << '\n';
+    if (q->value) table << Standard_value_text(*q->value) << '\n';
     else table << "—  " << q->why.sentence << '\n';
   }
   for (const std::string& warning : All_warnings(report)) table << padded("warning", width) << warning << '\n';
   return table.str();
 }
+
+std::string Standard_value_text(double value) { return Shortest(value, 6); }
+
+std::string Standard_modulus_text(double E_GPa) { return Shortest(E_GPa, 4); }

@@ -110,14 +110,15 @@ TEST_F(Report_test, SingleJobReportIsOnePageWithMessagesAndTheirMeanings) {
 
 // The standards evaluation beside the method's: the steel example's curve
 // is made with a modulus of 205 GPa, an upper yield point of 290 MPa, a
-// plateau down to 262 MPa and a tensile strength of 430 MPa.
+// plateau down to 262 MPa and a tensile strength of 430 MPa; the page and
+// its figure write them as the table does ("205", not "205.0").
 TEST_F(Report_test, SpecimenPageShowsTheStandardEvaluationBesideTheMethods) {
   Program_run run = Run_tmet(folder, {"run", "steel_yield.json", "--report", "steel.pdf", "--lang", "en"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   ASSERT_EQ(Page_count(folder.File("steel.pdf")), 1);
   std::string page = Page_text(folder.File("steel.pdf"), 1);
-  for (const char* text : {"Results of the method", "Standard evaluation", "ISO 6892-1 / ASTM E8, fitted band 10–40 % Fm", "205.0 GPa",
-                           "290.0 MPa", "262.0 MPa", "430.0 MPa", "standard: modulus E = 205.0 GPa"})
+  for (const char* text : {"Results of the method", "Standard evaluation", "ISO 6892-1 / ASTM E8, fitted band 10–40 % Fm", "205 GPa",
+                           "290 MPa", "262 MPa", "430 MPa", "standard: modulus E = 205 GPa"})
     EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
   // A quantity the curve cannot give is listed with its whole reason: the
   // example has no specified total, so no Rt; Rp0.2 is there.
