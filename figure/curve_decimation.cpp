@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tmet::figure {
+
 namespace {
 
 // The run of points in one column: its first, lowest, highest and last
@@ -76,3 +78,5 @@ std::vector<Page_point> Decimated_on_page(const std::vector<Figure_xy>& points, 
   if (run.open) Close_run(run, kept, out);
   return out;
 }
+
+}  // namespace tmet::figure

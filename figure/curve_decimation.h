@@ -11,6 +11,8 @@
 
 #include "figure/figure_layout.h"
 
+namespace tmet::figure {
+
 // Page units (x, y).
 using Page_point = std::pair<double, double>;
 
@@ -19,3 +21,5 @@ using Page_point = std::pair<double, double>;
 // column_width of 0 or less keeps every point.
 std::vector<Page_point> Decimated_on_page(const std::vector<Figure_xy>& points, const Figure_panel& panel,
                                           double x_limit, double column_width);
+
+}  // namespace tmet::figure

@@ -1,12 +1,14 @@
 #include "figure/figure_layout.h"
 
-#include "figure/curve_decimation.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include "figure/curve_decimation.h"
+
+namespace tmet::figure {
 
 namespace {
 
@@ -509,3 +511,6 @@ Figure_box Inset_caption_box(const Figure_layout& layout, double caption_width) 
   const Figure_box& box = layout.inset.box;
   return {box.left + 2, box.top + 2, caption_width * 11 / 13 + 10, 18};
 }
+
+}  // namespace tmet::figure
+

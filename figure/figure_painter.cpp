@@ -10,6 +10,8 @@
 
 #include "figure/curve_decimation.h"
 
+namespace tmet::figure {
+
 namespace {
 
 const QColor Curve_color(31, 95, 191);
@@ -381,3 +383,6 @@ void Paint_figure(QPainter& painter, const QRectF& target, const Figure& figure,
   if (!figure.screen) Draw_column(painter, figure, layout);
   painter.restore();
 }
+
+}  // namespace tmet::figure
+

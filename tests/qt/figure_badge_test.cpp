@@ -11,6 +11,8 @@
 #include "figure/figure_files.h"
 #include "figure/figure_painter.h"
 
+using namespace tmet::figure;
+
 namespace {
 
 Figure Rising_figure() {

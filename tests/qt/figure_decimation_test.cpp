@@ -14,6 +14,8 @@
 #include "figure/curve_decimation.h"
 #include "figure/figure_painter.h"
 
+using namespace tmet::figure;
+
 namespace {
 
 Figure_panel Unit_panel() {  // x 0..100 over 100 page units, y 0..10 over 50 upward

@@ -1,0 +1,29 @@
+// How tmet prints the standards-based evaluation: the "standard" object of
+// the JSON output and the second section of the readable table. Values are
+// rounded to 6 significant digits (R² to 8); a value that could not be
+// determined is null with its reason.
+#pragma once
+
+#include <string>
+
+#include "jobs/standard_report.h"
+
+namespace tmet::jobs {
+
+// The "standard" object, one line of JSON.
+std::string Standard_json(const Standard_report& report);
+
+// The table section: the modulus with its fit, each quantity or its reason,
+// the warnings; lines end in '\n'.
+std::string Standard_table(const Standard_report& report);
+
+// A quantity's value as the table prints it: 6 significant digits, the
+// shortest form ("326.116", "25.6089", "497").
+std::string Standard_value_text(double value);
+
+// The modulus in GPa as the table prints it: 4 significant digits ("162.1",
+// "68.95").
+std::string Standard_modulus_text(double E_GPa);
+
+}  // namespace tmet::jobs
+
