@@ -108,6 +108,13 @@ struct Figure_screen {
   std::vector<Figure_line> guides;
 };
 
+// A further curve drawn over the figure's own, in a colour of its own with
+// its legend: the curves of a series, one per specimen.
+struct Figure_curve {
+  std::vector<Figure_xy> points;
+  std::string label;
+};
+
 struct Figure {
   Figure_language language = Figure_language::Chinese;
   std::string title;
@@ -115,7 +122,8 @@ struct Figure {
   std::string x_title;  // with its unit, "变形 ΔL / mm"
   std::string y_title;  // "力 F / kN"
   std::string curve_label;
-  std::vector<Figure_xy> curve;
+  std::vector<Figure_xy> curve;  // may be empty when overlays carry the curves
+  std::vector<Figure_curve> overlays;
   bool y_reversed = false;  // force axis downward
   std::optional<Figure_line> elastic_line;
   std::vector<Figure_construction> constructions;

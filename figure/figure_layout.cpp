@@ -37,6 +37,8 @@ struct Extent {
 Extent Extent_of(const Figure& figure) {
   Extent extent;
   for (const Figure_xy& p : figure.curve) extent.Add(p);
+  for (const Figure_curve& overlay : figure.overlays)
+    for (const Figure_xy& p : overlay.points) extent.Add(p);
   for (const Figure_point& point : figure.points) extent.Add(point.at);
   for (const Figure_construction& construction : figure.constructions) extent.Add(construction.point.at);
   if (figure.standard) {
@@ -85,8 +87,10 @@ Figure_panel Inset_of(const Figure& figure, const Figure_layout& layout) {
   for (const Figure_xy& p : figure.curve)
     if (std::fabs(p.x) <= figure.detail_until) extent.Add(p);
   // The start of the curve from the origin, on the side the curve runs to.
-  if (extent.x_high + extent.x_low >= 0) inset.x = Data_scale(std::min(0.0, extent.x_low), figure.detail_until);
-  else inset.x = Data_scale(-figure.detail_until, std::max(0.0, extent.x_high));
+  if (extent.x_high + extent.x_low >= 0)
+    inset.x = Data_scale(std::min(0.0, extent.x_low), figure.detail_until);
+  else
+    inset.x = Data_scale(-figure.detail_until, std::max(0.0, extent.x_high));
   // More room when more than three labels go into it.
   size_t labels = 0;
   auto count = [&](const Figure_xy& at) { labels += std::fabs(at.x) <= figure.detail_until ? 1 : 0; };

@@ -24,6 +24,11 @@ const QColor Mark_color(200, 30, 30);
 const QColor Marked_segment_color(160, 0, 160, 140);
 const QColor Guide_color(110, 110, 110);
 const QColor Badge_color(200, 40, 20);
+// The colours of a series' curves, in turn.
+const QColor Overlay_colors[] = {{31, 95, 191}, {214, 96, 0},  {0, 140, 70},  {170, 30, 120},
+                                 {90, 90, 200}, {150, 110, 0}, {0, 130, 150}, {200, 40, 40}};
+
+QColor Overlay_color(size_t k) { return Overlay_colors[k % (sizeof Overlay_colors / sizeof Overlay_colors[0])]; }
 const QColor Ink(40, 40, 40);
 const QColor Grid(226, 226, 226);
 
@@ -124,8 +129,8 @@ void Draw_yield_range(QPainter& painter, const Figure& figure, const Figure_pane
   double left = panel.Px(span.x_low), right = panel.Px(span.x_high);
   QColor fill = Standard_color;
   fill.setAlpha(34);
-  painter.fillRect(QRectF(std::min(left, right), panel.box.top, std::max(1.0, std::fabs(right - left)), panel.box.height),
-                   fill);
+  painter.fillRect(
+      QRectF(std::min(left, right), panel.box.top, std::max(1.0, std::fabs(right - left)), panel.box.height), fill);
 }
 
 void Draw_polyline(QPainter& painter, const Figure_panel& panel, const std::vector<Figure_xy>& points, double x_limit,
@@ -218,6 +223,8 @@ void Draw_content(QPainter& painter, const Figure& figure, const Figure_panel& p
   if (figure.elastic_line) Draw_line(painter, panel, *figure.elastic_line, Pen(Elastic_color, 1.4, Qt::DashLine));
   for (const Figure_construction& construction : figure.constructions)
     Draw_line(painter, panel, construction.line, Pen(Construction_color, 1.3, Qt::DashLine));
+  for (size_t k = 0; k < figure.overlays.size(); ++k)
+    Draw_polyline(painter, panel, figure.overlays[k].points, x_limit, Pen(Overlay_color(k), 1.4));
   Draw_polyline(painter, panel, figure.curve, x_limit, Pen(Curve_color, 1.6));
   Draw_refusal_segment(painter, figure, panel, x_limit);
   for (const Figure_point& point : figure.points)
@@ -259,9 +266,8 @@ void Draw_inset(QPainter& painter, const Figure& figure, const Figure_layout& la
 
 void Draw_labels(QPainter& painter, const Figure& figure, const Figure_layout& layout) {
   size_t constructions_end = figure.points.size() + figure.constructions.size();
-  size_t standard_end = constructions_end + (figure.standard ? figure.standard->constructions.size() +
-                                                                   figure.standard->points.size()
-                                                             : 0);
+  size_t standard_end = constructions_end +
+                        (figure.standard ? figure.standard->constructions.size() + figure.standard->points.size() : 0);
   for (size_t k = 0; k < layout.labels.size(); ++k) {
     if (figure.screen && layout.labels[k].box.width <= 0) continue;
     Draw_label(painter, layout.labels[k],
@@ -298,7 +304,8 @@ void Draw_column(QPainter& painter, const Figure& figure, const Figure_layout& l
     Draw_text(painter, column.left + 36, y + 9, text, Qt::AlignLeft | Qt::AlignVCenter, 12);
     y += 19;
   };
-  legend_row(Pen(Curve_color, 1.6), figure.curve_label);
+  if (!figure.curve.empty()) legend_row(Pen(Curve_color, 1.6), figure.curve_label);
+  for (size_t k = 0; k < figure.overlays.size(); ++k) legend_row(Pen(Overlay_color(k), 1.4), figure.overlays[k].label);
   if (figure.elastic_line) legend_row(Pen(Elastic_color, 1.4, Qt::DashLine), figure.elastic_line->label);
   for (const Figure_construction& construction : figure.constructions)
     if (!construction.line.label.empty()) legend_row(Pen(Construction_color, 1.3, Qt::DashLine), construction.line.label);

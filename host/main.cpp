@@ -2,9 +2,9 @@
 // through the component as a testing-machine application would and prints
 // what the component answered.
 //
-//   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf] [--lang zh|en]
+//   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf [--template T.json]] [--lang zh|en]
 //            [--search fast|reference]
-//   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]
+//   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf [--template T.json]] [--lang zh|en]
 //   tmet info
 //   tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]
 //
@@ -44,9 +44,11 @@ using tmet::figure::Figure_language;
 namespace {
 
 const char* const Usage =
-    "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
+    "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf [--template T.json]] [--lang "
+    "zh|en]\n"
     "                [--search fast|reference]\n"
-    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
+    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf [--template T.json]] [--lang "
+    "zh|en]\n"
     "       tmet info\n"
     "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n"
     "errors: one line \"tmet: WHAT: problem\" on standard error, exit status 2\n"
@@ -80,6 +82,8 @@ struct File_options {
   std::string plot;
   std::string report;
   std::string language = "zh";
+  bool language_given = false;
+  std::string report_template;
 };
 
 #if defined(TMET_HOST_HAS_QT) || defined(TMET_HOST_HAS_FIGURES)
@@ -96,9 +100,13 @@ std::string Library_path(const std::string& folder_and_name, const char* built) 
 #endif
 
 void Add_file_writer(const File_options& files, Run_options& options) {
+  if (!files.report_template.empty() && files.report.empty())
+    throw Host_error("--template", "shapes a report: give --report OUT.pdf too");
   if (files.plot.empty() && files.report.empty()) return;
 #if defined(TMET_HOST_HAS_FIGURES)
-  Output_files out{files.plot, files.report, files.language == "en" ? Figure_language::English : Figure_language::Chinese};
+  Output_files out{files.plot, files.report,
+                   files.language == "en" ? Figure_language::English : Figure_language::Chinese, files.language_given,
+                   files.report_template};
   // The figure library is loaded here only: the jobs that write no figure
   // start without mapping Qt and its libraries, most of a short job's time.
   std::string option = files.plot.empty() ? "--report" : "--plot";
@@ -132,8 +140,11 @@ int Run_command(const std::vector<std::string>& args) {
     else if (Option_value(args, i, "--lang", value)) {
       if (value != "zh" && value != "en") throw Host_error("--lang", "must be zh or en, not \"" + value + "\"");
       files.language = value;
-    }
-    else if (Option_value(args, i, "--jobs", value)) options.jobs = Job_count(value);
+      files.language_given = true;
+    } else if (Option_value(args, i, "--template", value)) {
+      files.report_template = value;
+    } else if (Option_value(args, i, "--jobs", value))
+      options.jobs = Job_count(value);
     else if (Option_value(args, i, "--search", value)) {
       if (!Parse_search_choice(value, options.search))
         throw Host_error("--search", "must be fast or reference, not \"" + value + "\"");

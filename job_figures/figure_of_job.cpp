@@ -245,8 +245,7 @@ void Add_yield(Figure_standard& standard, const Standard_report& report, const C
     return;
   standard.yield_range = Figure_span{curve.At(static_cast<size_t>(yield.upper_row)).x,
                                      curve.At(static_cast<size_t>(yield.hardening_row)).x,
-                                     chinese ? "标准评定：屈服阶段（Ae）"
-                                             : "standard: yield range (Ae)"};
+                                     chinese ? "标准评定：屈服阶段（Ae）" : "standard: yield range (Ae)"};
 }
 
 // The standards evaluation, when it ran on the plotted channels: its band
@@ -378,14 +377,14 @@ std::vector<std::string> Notes(const Job_outcome& outcome, Figure_language langu
   return notes;
 }
 
-struct Warning_short_form {
+struct Short_form_entry {
   const char* part;  // what the warning's sentence says
   const char* chinese;
   const char* english;
 };
 
 // The warnings of the standards evaluation, by what their sentences say.
-const Warning_short_form Short_forms[] = {
+const Short_form_entry Short_forms[] = {
     {"misses the quality limits", "模量拟合未达质量限值", "modulus fit misses the quality limits"},
     {"a toe region may reach into the band", "拟合区间含起始弯曲段", "a toe region in the fitted band"},
     {"the band reaches into the curved part", "拟合区间进入曲线弯曲段", "fitted band reaches the curved part"},
@@ -401,14 +400,6 @@ const Warning_short_form Short_forms[] = {
     {"the method ended with status", "方法未完成，标准评定给出 E", "method failed where the standard gives E"},
 };
 
-// A warning in a few words; one the table does not know, up to its first
-// colon or parenthesis.
-std::string Short_form(const std::string& warning, Figure_language language) {
-  for (const Warning_short_form& form : Short_forms)
-    if (warning.find(form.part) != std::string::npos) return Say(language, form.chinese, form.english);
-  return warning.substr(0, std::min(warning.find(" ("), warning.find(':')));
-}
-
 // The badge, when the standards evaluation warns about the method's answer
 // or about itself: how many warnings, and each in a few words.
 std::optional<Figure_badge> Badge(const Job_outcome& outcome, Figure_language language) {
@@ -418,10 +409,10 @@ std::optional<Figure_badge> Badge(const Job_outcome& outcome, Figure_language la
   if (warnings.empty()) return std::nullopt;
   Figure_badge badge;
   std::string count = std::to_string(warnings.size());
-  badge.title = Chinese(language) ? "⚠ 标准评定的警告 " + count + " 条"
-                                  : "⚠ " + count + (warnings.size() == 1 ? " warning" : " warnings") +
-                                        " of the standard evaluation";
-  for (const std::string& warning : warnings) badge.lines.push_back(Short_form(warning, language));
+  badge.title = Chinese(language)
+                    ? "⚠ 标准评定的警告 " + count + " 条"
+                    : "⚠ " + count + (warnings.size() == 1 ? " warning" : " warnings") + " of the standard evaluation";
+  for (const std::string& warning : warnings) badge.lines.push_back(Warning_short_form(warning, language));
   return badge;
 }
 
@@ -484,13 +475,50 @@ std::string Result_unit(const std::string& name) {
 
 std::string Result_symbol(const std::string& name) { return name.substr(0, name.find('(')); }
 
+std::string Warning_short_form(const std::string& warning, Figure_language language) {
+  for (const Short_form_entry& form : Short_forms)
+    if (warning.find(form.part) != std::string::npos) return Say(language, form.chinese, form.english);
+  return warning.substr(0, std::min(warning.find(" ("), warning.find(':')));
+}
+
+std::string Specimen_name(const Job_outcome& outcome) {
+  const std::string& id = outcome.job_read.metadata.specimen_id;
+  return id.empty() ? std::filesystem::path(outcome.job).filename().string() : id;
+}
+
+Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_language language) {
+  Figure figure;
+  figure.language = language;
+  figure.title = Chinese(language) ? "系列曲线  " + std::to_string(outcomes.size()) + " 个试样"
+                                   : "Series  " + std::to_string(outcomes.size()) + " specimens";
+  figure.x_title = Say(language, "变形 ΔL / mm", "Extension ΔL / mm");
+  figure.y_title = Say(language, "力 F / kN", "Force F / kN");
+  figure.results_title = Say(language, "结果", "Results");
+  for (const Job_outcome& outcome : outcomes) {
+    Figure_curve overlay;
+    overlay.label = Specimen_name(outcome);
+    try {
+      Channels channels = Channels_of(outcome, outcome.job);
+      Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
+      overlay.points.reserve(curve.Rows());
+      for (size_t r = 0; r < curve.Rows(); ++r) overlay.points.push_back(curve.At(r));
+    } catch (const Host_error&) {
+      figure.notes.push_back(overlay.label +
+                             Say(language, "：曲线通道不在文件中", ": its plotted channels are not in the curve"));
+      continue;
+    }
+    figure.overlays.push_back(std::move(overlay));
+  }
+  return figure;
+}
+
 Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const std::string& plot_path) {
   Channels channels = Channels_of(outcome, plot_path);
   Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
   Figure figure;
   figure.language = language;
   std::string method = Chinese(language) ? outcome.method : Method_english_name(outcome.method);
-  figure.title = method + "  " + std::filesystem::path(outcome.job).filename().string();
+  figure.title = method + "  " + Specimen_name(outcome);
   figure.subtitle = Specimen_line(outcome, language);
   bool bend = outcome.proc_no == 3 || outcome.proc_no == 4;
   figure.x_title = bend ? Say(language, "挠度 f / mm", "Deflection f / mm") : Say(language, "变形 ΔL / mm", "Extension ΔL / mm");

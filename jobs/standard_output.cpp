@@ -135,14 +135,15 @@ std::string Standard_table(const Standard_report& report) {
   table << "  " << padded("E(GPa)", width - 2) << Modulus_line(report) << '\n';
   for (const Quantity* q : report.Reported()) {
     table << "  " << padded(q->symbol + "(" + q->unit + ")", width - 2);
-    if (q->value) table << Standard_value_text(*q->value) << '\n';
+    if (q->value)
+      table << Standard_value_text(*q->value) << '\n';
     else table << "—  " << q->why.sentence << '\n';
   }
   for (const std::string& warning : All_warnings(report)) table << padded("warning", width) << warning << '\n';
   return table.str();
 }
 
-std::string Standard_value_text(double value) { return Shortest(value, 6); }
+std::string Standard_value_text(double value, int digits) { return Shortest(value, digits); }
 
 std::string Standard_modulus_text(double E_GPa) { return Shortest(E_GPa, 4); }
 

@@ -18,8 +18,9 @@ std::string Standard_json(const Standard_report& report);
 std::string Standard_table(const Standard_report& report);
 
 // A quantity's value as the table prints it: 6 significant digits, the
-// shortest form ("326.116", "25.6089", "497").
-std::string Standard_value_text(double value);
+// shortest form ("326.116", "25.6089", "497"); R² and Sm/m with the digits
+// the table gives them (6 and 3).
+std::string Standard_value_text(double value, int digits = 6);
 
 // The modulus in GPa as the table prints it: 4 significant digits ("162.1",
 // "68.95").

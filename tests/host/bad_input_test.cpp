@@ -67,13 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"CurveValueBeyondFloatRange",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n1e39,0\n"}},
                        "tmet: curve.csv: line 2: \"1e39\" (column 1) is beyond the 32-bit float range"},
-        Bad_input_case{"UnknownOutputSymbol",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
-                       "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
+        Bad_input_case{
+            "UnknownOutputSymbol",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
+            "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
         Bad_input_case{"FieldOfWrongType",
-                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})}, {"curve.csv", Good_curve}},
+                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})},
+                        {"curve.csv", Good_curve}},
                        "tmet: job.json: \"marks.points[0][0]\" must be a whole number from -2147483648 to 2147483647"},
         Bad_input_case{"UnknownField",
                        {{"job.json", Tensile_job({{"setings", json::object()}})}, {"curve.csv", Good_curve}},
@@ -86,28 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"SpecimenValueNotANumber",
                        {{"job.json", Tensile_job({{"specimen", {{"spare1", "ten"}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.spare1\": type mismatch: \"ten\" is not a number"},
-        Bad_input_case{"SpecimenValueNotANumberWithSettings",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"lu", "62mm"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.lu\" must be a positive number (mm), not a text"},
-        Bad_input_case{"SpecimenValueBeyondFloatRange",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"gauge", 1e300}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" must be a finite number (mm) within the range of a 32-bit float"},
+        Bad_input_case{
+            "SpecimenValueNotANumberWithSettings",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"lu", "62mm"}}}})},
+             {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.lu\" must be a positive number (mm), not a text"},
+        Bad_input_case{
+            "SpecimenValueBeyondFloatRange",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"gauge", 1e300}}}})},
+             {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.gauge\" must be a finite number (mm) within the range of a 32-bit float"},
         Bad_input_case{"DuplicateKey",
-                       {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
-                                     "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
+                       {{"job.json",
+                         "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
+                         "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: the field \"outputs\" is given twice in one object"},
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},
-        Bad_input_case{"CurveValueQuotedShortAndEscaped",
-                       {{"job.json", Tensile_job()},
-                        {"curve.csv", "负荷,变形\n0,0\n1,x\x01\t" + std::string(std::string_view("\0y", 2)) +
-                                          std::string(100000, 'z') + "\n"}},
-                       "tmet: curve.csv: line 3: \"x\\x01\\t\\0y" + std::string(35, 'z') +
-                           "…\" (column 2) is not a number"},
+        Bad_input_case{
+            "CurveValueQuotedShortAndEscaped",
+            {{"job.json", Tensile_job()},
+             {"curve.csv",
+              "负荷,变形\n0,0\n1,x\x01\t" + std::string(std::string_view("\0y", 2)) + std::string(100000, 'z') + "\n"}},
+            "tmet: curve.csv: line 3: \"x\\x01\\t\\0y" + std::string(35, 'z') + "…\" (column 2) is not a number"},
         // A curve with channel names only has nothing to evaluate.
         Bad_input_case{"CurveWithNamesAndNoRows",
                        {{"job.json", Tensile_job()}, {"curve.csv", "# load N, extension mm\n负荷,变形\n\n"}},
@@ -133,31 +137,31 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"UnknownFieldQuotedShort",
                        {{"job.json", Tensile_job({{"x\ny" + std::string(5000, 'k'), 1}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: unknown field \"x\\ny" + std::string(37, 'k') + "…\""},
-        Bad_input_case{"SpecimenSizeNotANumber",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "round"}, {"a", "ten"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" must be a positive number (mm), not a text"},
-        Bad_input_case{"NegativeDiameter",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", -10}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" must be a positive number (mm), not -10"},
+        Bad_input_case{
+            "SpecimenSizeNotANumber",
+            {{"job.json", Tensile_job({{"specimen", {{"shape", "round"}, {"a", "ten"}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.a\" must be a positive number (mm), not a text"},
+        Bad_input_case{
+            "NegativeDiameter",
+            {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", -10}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.a\" must be a positive number (mm), not -10"},
         Bad_input_case{"ZeroGauge",
                        {{"job.json", Tensile_job({{"specimen", {{"gauge", 0}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.gauge\" must be a positive number (mm), not 0"},
-        Bad_input_case{"UnknownShape",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "oval"}, {"a", 10}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.shape\" \"oval\" is not a shape: use round (圆形), rectangle "
-                       "(矩形), tube (管形) or area (a is the cross-section in mm²)"},
+        Bad_input_case{
+            "UnknownShape",
+            {{"job.json", Tensile_job({{"specimen", {{"shape", "oval"}, {"a", 10}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.shape\" \"oval\" is not a shape: use round (圆形), rectangle "
+            "(矩形), tube (管形) or area (a is the cross-section in mm²)"},
         Bad_input_case{"SizeWithoutShape",
                        {{"job.json", Tensile_job({{"specimen", {{"a", 10}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.shape\" is missing: say what a and b are with round (圆形), "
                        "rectangle (矩形), tube (管形) or area (a is the cross-section in mm²)"},
-        Bad_input_case{"RectangleWithoutWidth",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "rectangle"}, {"a", 3}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.b\" is needed for a rectangle: its width in mm (a is the "
-                       "thickness)"},
+        Bad_input_case{
+            "RectangleWithoutWidth",
+            {{"job.json", Tensile_job({{"specimen", {{"shape", "rectangle"}, {"a", 3}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.b\" is needed for a rectangle: its width in mm (a is the "
+            "thickness)"},
         Bad_input_case{"TubeWallThickerThanItsRadius",
                        {{"job.json", Tensile_job({{"specimen", {{"shape", "tube"}, {"a", 20}, {"b", 10}}}})},
                         {"curve.csv", Good_curve}},
@@ -167,16 +171,26 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"job.json", Tensile_job({{"specimen", {{"l0", 50}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.lu\" is missing: the elongation after fracture needs both l0 "
                        "and lu"},
-        Bad_input_case{"StressWithoutSize",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" is missing: σb divides by the cross-section, give shape and "
-                       "a (mm)"},
-        Bad_input_case{"ExtensionWithoutGauge",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "δgt"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
-                       "give gauge (mm)"},
+        Bad_input_case{
+            "StressWithoutSize",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.a\" is missing: σb divides by the cross-section, give shape and "
+            "a (mm)"},
+        Bad_input_case{
+            "ExtensionWithoutGauge",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "δgt"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
+            "give gauge (mm)"},
+        Bad_input_case{"UnknownMetadataField",
+                       {{"job.json", Tensile_job({{"metadata", {{"specimen", "A-1"}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: unknown field \"metadata.specimen\""},
+        Bad_input_case{
+            "MetadataSpeedNeitherTextNorNumber",
+            {{"job.json", Tensile_job({{"metadata", {{"speed", {2, "mm/min"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"metadata.speed\" must be a text or a number (mm/min)"},
+        Bad_input_case{"MetadataOperatorANumber",
+                       {{"job.json", Tensile_job({{"metadata", {{"operator", 7}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"metadata.operator\" must be a text"},
         // Nine channels are more than the component's eight: Set_Data_Ch fails.
         Bad_input_case{"SetDataChFailure",
                        {{"job.json", Tensile_job()}, {"curve.csv", "1,2,3,4,5,6,7,8,9\n1,2,3,4,5,6,7,8,9\n"}},
@@ -247,8 +261,9 @@ TEST(Odd_output_files, AFileSizeLimitIsAFileError) {
   folder.Write("curve.csv", Good_curve);
   Program_run run = Run_tmet_with_file_size_limit(folder, {"run", "job.json"}, 1000);
   EXPECT_EQ(run.exit_status, 2);  // the settings file
-  EXPECT_EQ(run.err, "tmet: job.json: the 拉伸试验 settings dialog refused the settings on OK: 设置文件保存失败！ (the "
-                     "settings file could not be saved; the settings apply to this session only)\n");
+  EXPECT_EQ(run.err,
+            "tmet: job.json: the 拉伸试验 settings dialog refused the settings on OK: 设置文件保存失败！ (the "
+            "settings file could not be saved; the settings apply to this session only)\n");
   folder.Write("plain.json", Tensile_job());
   run = Run_tmet_with_file_size_limit(folder, {"run", "plain.json", "--plot", "out.svg"}, 1000);
   EXPECT_EQ(run.exit_status, 2);  // the plot
@@ -276,15 +291,21 @@ TEST_P(Usage_test, BadCommandLineIsRefusedWithExitStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Command_line, Usage_test,
-    ::testing::Values(Usage_case{"NoJob", {"run"}, "tmet: run: no job file given"},
-                      Usage_case{"UnknownOption", {"run", "a.json", "--fast"}, "tmet: --fast: unknown option"},
-                      Usage_case{"BadSearch", {"run", "a.json", "--search", "quick"},
-                                 "tmet: --search: must be fast or reference, not \"quick\""},
-                      Usage_case{"BadJobs", {"run", "a.json", "b.json", "--jobs", "0"},
-                                 "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
-                      Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
-                                 "tmet: --plot: draws one job, not a batch"},
-                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
+    ::testing::Values(
+        Usage_case{"NoJob", {"run"}, "tmet: run: no job file given"},
+        Usage_case{"UnknownOption", {"run", "a.json", "--fast"}, "tmet: --fast: unknown option"},
+        Usage_case{"BadSearch",
+                   {"run", "a.json", "--search", "quick"},
+                   "tmet: --search: must be fast or reference, not \"quick\""},
+        Usage_case{"BadJobs",
+                   {"run", "a.json", "b.json", "--jobs", "0"},
+                   "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
+        Usage_case{
+            "PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"}, "tmet: --plot: draws one job, not a batch"},
+        Usage_case{"TemplateWithoutReport",
+                   {"run", "a.json", "--template", "t.json"},
+                   "tmet: --template: shapes a report: give --report OUT.pdf too"},
+        Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The usage text names every option of every command: without a command it
@@ -297,8 +318,8 @@ TEST(Usage_text_test, NamesEveryOptionOfEveryCommand) {
   Program_run help = Run_tmet(folder, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out, bare.err);
-  for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--lang", "--search", "--jobs",
-                             "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
+  for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--template", "--lang",
+                             "--search", "--jobs", "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

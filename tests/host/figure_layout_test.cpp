@@ -354,7 +354,7 @@ TEST(Data_scale, EndsGoToAWholeTickOnlyWhenItIsNear) {
       {-0.0002, 18.9, -0.0002, 18.9, 5},  // 20 and -5 are too far: the data's ends
       {0.3, 9.7, 0, 10, 2},               // 0 and 10 are within 5 % of 9.4
       {0, 29.8, 0, 30, 5},
-      {-12.4, 0, -12.4, 0, 2},            // -14 is 13 % out
+      {-12.4, 0, -12.4, 0, 2},  // -14 is 13 % out
   };
   for (const Data_scale_case& c : cases) {
     Figure_scale scale = Data_scale(c.low, c.high);
@@ -371,12 +371,14 @@ TEST_F(Figure_layout_test, AxisStartsAtTheDatasOwnFirstSample) {
   std::string csv = "负荷,变形\n-0.5,-0.0002\n";
   for (int r = 1; r <= 300; ++r) {
     double x = 0.02 * r;
-    csv += std::to_string(x < 0.5 ? 40000 * x : 20000 + 4000 * (1 - std::exp(-(x - 0.5)))) + "," + std::to_string(x) + "\n";
+    csv += std::to_string(x < 0.5 ? 40000 * x : 20000 + 4000 * (1 - std::exp(-(x - 0.5)))) + "," + std::to_string(x) +
+           "\n";
   }
   folder.Write("curve.csv", csv);
-  folder.Write("job.json", Job_json("拉伸试验", "curve.csv",
-                                    {{"settings", {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb"}}}},
-                                     {"specimen", {{"shape", "round"}, {"a", 10}, {"gauge", 50}}}}));
+  folder.Write("job.json",
+               Job_json("拉伸试验", "curve.csv",
+                        {{"settings", {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb"}}}},
+                         {"specimen", {{"shape", "round"}, {"a", 10}, {"gauge", 50}}}}));
   Job_outcome outcome = Outcome_of(folder.File("job.json"), folder);
   Figure_layout layout = Figure_layout_of(Figure_of_job(outcome, Figure_language::English, "job.json"));
   EXPECT_NEAR(layout.x.low, -0.0002, 1e-6);

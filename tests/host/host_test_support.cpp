@@ -227,8 +227,11 @@ std::string Recorded_curve_csv(const std::string& file) {
 nlohmann::json Recorded_specimen(const std::string& file) {
   if (file == "bezborodow_St1594.csv") return {{"shape", "矩形"}, {"a", 2.9}, {"b", 11.7}, {"gauge", 50}};
   if (file == "bezborodow_Al5005.csv") return {{"shape", "矩形"}, {"a", 3.0}, {"b", 11.9}, {"gauge", 50}};
-  if (file == "gibbons_1045N_1.csv") return {{"shape", "圆形"}, {"a", 7.13}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 32.3}};
-  if (file == "gibbons_1045N_2.csv") return {{"shape", "圆形"}, {"a", 7.08}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.2}};
-  if (file == "gibbons_1045N_3.csv") return {{"shape", "圆形"}, {"a", 7.23}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.1}};
+  if (file == "gibbons_1045N_1.csv")
+    return {{"shape", "圆形"}, {"a", 7.13}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 32.3}};
+  if (file == "gibbons_1045N_2.csv")
+    return {{"shape", "圆形"}, {"a", 7.08}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.2}};
+  if (file == "gibbons_1045N_3.csv")
+    return {{"shape", "圆形"}, {"a", 7.23}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.1}};
   return {{"shape", "圆形"}, {"a", 6.35}, {"gauge", 25.4}};
 }

@@ -307,11 +307,14 @@ TEST_F(Plot_test, StandardEvaluationIsInTheLegendAndLabelledWithItsValues) {
 // the plastic part (E = 3.8 GPa) and reports success, carries a badge with
 // as many warnings as the job's output gives, each in a few words; a clean
 // straight rise has none.
-const json Sheet_in_slope_mode = {
-    {"settings",
-     {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fp", "σp", "Fb", "σb", "E"}}, {"specified", {"0.2"}},
-      {"elastic", "slope"}, {"yield", "auto"}}},
-    {"specimen", Recorded_specimen("bezborodow_St1594.csv")}};
+const json Sheet_in_slope_mode = {{"settings",
+                                   {{"load", "负荷"},
+                                    {"deformation", "变形"},
+                                    {"outputs", {"Fp", "σp", "Fb", "σb", "E"}},
+                                    {"specified", {"0.2"}},
+                                    {"elastic", "slope"},
+                                    {"yield", "auto"}}},
+                                  {"specimen", Recorded_specimen("bezborodow_St1594.csv")}};
 
 TEST_F(Plot_test, WarningBadgeCarriesEveryWarningInShortWhenTheStandardWarns) {
   folder.Write("curve.csv", Recorded_curve_csv("bezborodow_St1594.csv"));
@@ -364,8 +367,11 @@ std::string Table_value(const std::string& table, const std::string& name) {
 TEST_F(Plot_test, StandardYieldPointsAndRangeAreDrawnWithTheTablesNumbers) {
   folder.Write("curve.csv", Recorded_curve_csv("gibbons_1045N_1.csv"));
   json job = {{"settings",
-               {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fsu", "σsu", "FsL", "σsL", "Fb", "σb"}},
-                {"elastic", "slope"}, {"yield", "auto"}}},
+               {{"load", "负荷"},
+                {"deformation", "变形"},
+                {"outputs", {"Fsu", "σsu", "FsL", "σsL", "Fb", "σb"}},
+                {"elastic", "slope"},
+                {"yield", "auto"}}},
               {"specimen", Recorded_specimen("gibbons_1045N_1.csv")},
               {"standard", {{"modulus", {{"E", 68.95}}}}}};
   folder.Write("job.json", Job_json("拉伸试验", "curve.csv", job));

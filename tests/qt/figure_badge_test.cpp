@@ -50,8 +50,9 @@ TEST(Figure_badge, PageShowsItAtTheTopOfTheResultsColumnOnlyWithWarnings) {
   QImage clean = Png_of(figure);
   ASSERT_FALSE(clean.isNull());
   EXPECT_EQ(Badge_pixels(clean, 0, 0, 1, 1), 0);
-  figure.badge = Figure_badge{"⚠ 2 warnings of the standard evaluation",
-                              {"method's elastic segment in the plastic range", "method's E differs from the standard's"}};
+  figure.badge =
+      Figure_badge{"⚠ 2 warnings of the standard evaluation",
+                   {"method's elastic segment in the plastic range", "method's E differs from the standard's"}};
   QImage warned = Png_of(figure);
   // The column runs from x = 755 of the 1000-unit page; the badge at its top.
   EXPECT_GT(Badge_pixels(warned, 0.755, 0.08, 1, 0.3), 1000);
