@@ -41,7 +41,7 @@ TEST_F(Studio_command_test, EvaluatesSavesExportsAndRendersTheWindow) {
   std::string header, line;
   std::getline(in, header);
   std::getline(in, line);
-  EXPECT_EQ(header, "test,method,status,area(mm²),Fsu(kN),σsu(Mpa),FsL(kN),σsL(Mpa),Fb(kN),σb(Mpa),δg(%),E(GPa),δ50(%)");
+  EXPECT_EQ(header, "\xEF\xBB\xBFtest,method,status,area(mm²),Fsu(kN),σsu(Mpa),FsL(kN),σsL(Mpa),Fb(kN),σb(Mpa),δg(%),E(GPa),δ50(%)");
   EXPECT_EQ(line, "steel_yield,拉伸试验,0,78.53982,22.721,289.3,20.578,262,33.772,430,19.8,205,24");
   EXPECT_TRUE(std::filesystem::exists(database));
 }
