@@ -50,19 +50,35 @@ std::filesystem::path Write_bar_job(const std::filesystem::path& folder, int num
                     {"specimen", {{"shape", "圆形"}, {"a", diameter}, {"gauge", 25.4}}}});
 }
 
+// The file dialog shown, or null.
+QFileDialog* Shown_file_dialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
 // Types the path into the file dialog that the next key opens, and presses
-// Enter; waits for the dialog up to 5 s.
-void Answer_file_dialog(const QString& path, int tries = 100) {
+// Enter; looks for the dialog every 50 ms for up to 30 s.
+void Answer_file_dialog(const QString& path, int tries = 600) {
   QTimer::singleShot(50, [path, tries] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QFileDialog* dialog = Shown_file_dialog();
     if (!dialog) {
       if (tries > 0) Answer_file_dialog(path, tries - 1);
       return;
     }
+    dialog->activateWindow();
     QWidget* field = dialog->focusWidget();
-    ASSERT_TRUE(qobject_cast<QLineEdit*>(field)) << "the file name box has the focus";
+    if (!qobject_cast<QLineEdit*>(field)) {
+      ADD_FAILURE() << "the file name box of the dialog does not have the focus";
+      dialog->reject();
+      return;
+    }
     QTest::keyClicks(field, path);
     QTest::keyClick(field, Qt::Key_Return);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+      dialog->reject();
+    }
   });
 }
 
