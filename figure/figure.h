@@ -53,7 +53,9 @@ struct Figure_span {
 // origin up to the maximum force, its constructions (the line parallel to
 // the modulus line for Rp, the vertical at the total extension for Rt) with
 // the points where they meet the curve, its yield points (ReH, ReL) and its
-// yield range (from the upper yield point to the start of work hardening).
+// yield range (from the upper yield point to the start of work hardening);
+// when asked, the true stress–true strain curve up to Fm in the figure's
+// units (σ·So over the corrected origin plus ε·Le).
 struct Figure_standard {
   double force_low = 0;  // kN, the band of the fit; equal bounds: no band
   double force_high = 0;
@@ -64,6 +66,8 @@ struct Figure_standard {
   std::string construction_label;  // legend of the constructions
   std::vector<Figure_point> points;  // on the curve, labelled "ReH = 523.703 MPa"
   std::optional<Figure_span> yield_range;
+  std::vector<Figure_xy> true_curve;  // empty: not drawn
+  std::string true_curve_label;
 };
 
 // The warning badge: shown whenever the standards evaluation warns about the

@@ -44,6 +44,7 @@ Extent Extent_of(const Figure& figure) {
   if (figure.standard) {
     for (const Figure_construction& construction : figure.standard->constructions) extent.Add(construction.point.at);
     for (const Figure_point& point : figure.standard->points) extent.Add(point.at);
+    for (const Figure_xy& p : figure.standard->true_curve) extent.Add(p);
   }
   // Headroom above the curve for labels.
   double span = extent.y_high - extent.y_low;

@@ -208,6 +208,35 @@ void Specimen_block(Report_flow& flow, const Job_outcome& outcome, const Report_
   flow.Table(table);
 }
 
+std::string Significant(double value, int digits) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+  return buffer;
+}
+
+// "  ± U" of a quantity's expanded uncertainty (k = 2), or nothing.
+std::string Uncertainty_text(const Standard_report& report, const std::string& symbol) {
+  if (!report.further) return "";
+  for (const tmet::standard::Expanded_uncertainty& u : report.further->uncertainty.quantities)
+    if (u.symbol == symbol) return "  ± " + Significant(u.U, 2);
+  return "";
+}
+
+// The further quantities of a tensile job that have a value: n with its
+// range, Z, the work to Fm and to fracture.
+void Add_further_rows(const Standard_report& report, std::vector<std::pair<std::string, std::string>>& rows) {
+  if (!report.further) return;
+  const Standard_further& f = *report.further;
+  if (f.n.n.value)
+    rows.push_back({"n", Significant(*f.n.n.value, 3) + Uncertainty_text(report, "n") + "  (" +
+                             Significant(f.n.from_percent, 3) + "–" + Significant(f.n.to_percent, 3) + " %)"});
+  if (f.Z.value) rows.push_back({"Z", Significant(*f.Z.value, 3) + " %" + Uncertainty_text(report, "Z")});
+  std::string work;
+  for (const tmet::standard::Quantity* q : {&f.energy.to_Fm, &f.energy.to_fracture})
+    if (q->value) work += (work.empty() ? "" : ", ") + Significant(*q->value, 4) + " J";
+  if (!work.empty()) rows.push_back({f.energy.to_fracture.value ? "Wm, Wt" : "Wm", work});
+}
+
 // Why values are missing, each reason once with the symbols it holds for,
 // numbered; a missing value shows "—" with the number.
 struct Footnotes {
@@ -241,17 +270,20 @@ Standard_rows Standard_rows_of(const Standard_report& report, const Report_conte
     if (!fit.determined)
       out.push_back({"E", notes.Mark("E", fit.why.sentence)});
     else if (fit.fixed)
-      out.push_back({"E", Standard_modulus_text(fit.E_MPa / 1000) + " GPa  " + context.Say("（给定）", "(fixed)")});
+      out.push_back({"E", Standard_modulus_text(fit.E_MPa / 1000) + " GPa" + Uncertainty_text(report, "E") + "  " +
+                              context.Say("（给定）", "(fixed)")});
     else
-      out.push_back({"E", Standard_modulus_text(fit.E_MPa / 1000) + " GPa  R² " + Standard_value_text(fit.R2, 6) +
-                              ", Sm/m " + Standard_value_text(fit.Sm_m * 100, 3) + " %" +
+      out.push_back({"E", Standard_modulus_text(fit.E_MPa / 1000) + " GPa" + Uncertainty_text(report, "E") + "  R² " +
+                              Shortest_text(fit.R2, 6) + ", Sm/m " + Shortest_text(fit.Sm_m * 100, 3) + " %" +
                               (fit.quality_met ? "" : context.Say("，未达质量限值", ", quality limits not met"))});
   }
   for (const tmet::standard::Quantity* quantity : report.Reported()) {
     if (!context.choice.Shows(quantity->symbol)) continue;
-    out.push_back({quantity->symbol, quantity->value ? Standard_value_text(*quantity->value) + " " + quantity->unit
+    out.push_back({quantity->symbol, quantity->value ? Standard_value_text(*quantity->value) + " " + quantity->unit +
+                                                           Uncertainty_text(report, quantity->symbol)
                                                      : notes.Mark(quantity->symbol, quantity->why.sentence)});
   }
+  Add_further_rows(report, out);
   return out;
 }
 
@@ -295,6 +327,11 @@ void Results_block(Report_flow& flow, const Job_outcome& outcome, const Report_c
   }
   for (size_t k = 0; k < notes.reasons.size(); ++k)
     flow.Paragraph("(" + std::to_string(k + 1) + ") " + notes.reasons[k].first + ": " + notes.reasons[k].second, 8.5);
+  if (standard && standard->further && !standard->further->uncertainty.quantities.empty()) {
+    std::string note = context.Say("± U：扩展不确定度，k = 2", "± U: expanded uncertainty, k = 2");
+    for (const std::string& assumed : standard->further->uncertainty.assumed) note += "; " + assumed;
+    flow.Paragraph(note, 8.5);
+  }
 }
 
 // The warnings in full; in a Chinese report each with its short form first
@@ -475,6 +512,19 @@ Value_spread Spread_of(const std::vector<double>& values) {
   return spread;
 }
 
+namespace {
+
+// An A4 page at 72 dpi without margins (page units are points), its title.
+void Set_up_pdf(QPdfWriter& pdf, const std::string& title) {
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setResolution(72);
+  pdf.setTitle(QString::fromStdString(title));
+  pdf.setCreator("tmet");
+}
+
+}  // namespace
+
 std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language language,
                        const Report_template& report_template) {
   Ensure_gui_application();
@@ -483,11 +533,7 @@ std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setResolution(72);
-  pdf.setTitle(QString::fromStdString(context.Title()));
-  pdf.setCreator("tmet");
+  Set_up_pdf(pdf, context.Title());
   QPainter painter(&pdf);
   Report_pages pages(pdf, painter, context.Title());
   Report_flow flow(pages, painter);
@@ -504,6 +550,57 @@ std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language
     next();
     Specimen_pages(flow, outcomes[k], context, k + 1 < outcomes.size());
   }
+  pages.Finish();
+  painter.end();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string Validation_pdf(const Validation_run& run) {
+  Ensure_gui_application();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  const std::string title = "Validation of the standard evaluation";
+  Set_up_pdf(pdf, title);
+  QPainter painter(&pdf);
+  Report_pages pages(pdf, painter, title);
+  Report_flow flow(pages, painter);
+  flow.Heading("tmet: validation of the standard evaluation on reference cases", 13);
+  Report_table about;
+  about.widths = {90, 409};
+  about.rows = {{"version", run.version}, {"build", run.build}, {"date", run.date}};
+  for (const std::string& folder : run.folders) about.rows.push_back({"references", folder});
+  flow.Table(about);
+  flow.Rule();
+  Report_table checks;
+  checks.widths = {130, 75, 65, 65, 55, 60, 49};
+  checks.head = {"case", "quantity", "reference", "result", "deviation", "tolerance", "verdict"};
+  size_t failed = 0;
+  for (const Reference_case& c : run.cases) {
+    if (!c.error.empty()) {
+      ++failed;
+      checks.rows.push_back({c.name, c.error, "", "", "", "", "FAIL"});
+      continue;
+    }
+    for (const Reference_check& check : c.checks) {
+      if (!check.Passed()) ++failed;
+      std::string tolerance = check.relative ? "±" + Significant(check.tolerance * 100, 3) + " %"
+                                             : "±" + Significant(check.tolerance, 3);
+      checks.rows.push_back({c.name, check.quantity, Significant(check.reference, 8),
+                             check.result ? Significant(*check.result, 8) : "—",
+                             check.result ? Significant(check.Deviation(), 3) : "—", tolerance,
+                             check.Passed() ? "pass" : "FAIL"});
+    }
+  }
+  flow.Table(checks);
+  flow.Rule();
+  Report_table verdict;
+  verdict.widths = {90, 409};
+  verdict.bold_first_column = true;
+  verdict.rows = {{"verdict", std::string(run.Passed() ? "PASS" : "FAIL") + ": " + std::to_string(run.cases.size()) +
+                                  " cases, " + std::to_string(failed) + " failed"}};
+  flow.Table(verdict);
   pages.Finish();
   painter.end();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

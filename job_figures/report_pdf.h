@@ -17,6 +17,7 @@
 #include "figure/figure.h"
 #include "job_figures/report_template.h"
 #include "jobs/job_outcome.h"
+#include "jobs/validation.h"
 
 namespace tmet::job_figures {
 
@@ -53,6 +54,10 @@ std::vector<Series_statistic> Series_statistics(const std::vector<jobs::Job_outc
 // language, when it names one, is the report's.
 std::string Report_pdf(const std::vector<jobs::Job_outcome>& outcomes, figure::Figure_language language,
                        const Report_template& report_template = {});
+
+// The validation table of `tmet validate --report` as a PDF file's bytes (in
+// English): version, build, date, the folders, one line per check and the verdict.
+std::string Validation_pdf(const jobs::Validation_run& run);
 
 }  // namespace tmet::job_figures
 

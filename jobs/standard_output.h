@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "jobs/standard_report.h"
 
 namespace tmet::jobs {
@@ -17,10 +19,16 @@ std::string Standard_json(const Standard_report& report);
 // the warnings; lines end in '\n'.
 std::string Standard_table(const Standard_report& report);
 
+// The pieces the other sections of the standard output are made of: a number
+// rounded to significant digits (null when not finite), a refusal's code and
+// sentence, and the shortest text of a number.
+nlohmann::ordered_json Rounded_json(double value, int digits = 6);
+nlohmann::ordered_json Refusal_code_json(const tmet::standard::Refusal& why);
+std::string Shortest_text(double value, int digits);
+
 // A quantity's value as the table prints it: 6 significant digits, the
-// shortest form ("326.116", "25.6089", "497"); R² and Sm/m with the digits
-// the table gives them (6 and 3).
-std::string Standard_value_text(double value, int digits = 6);
+// shortest form ("326.116", "25.6089", "497").
+std::string Standard_value_text(double value);
 
 // The modulus in GPa as the table prints it: 4 significant digits ("162.1",
 // "68.95").

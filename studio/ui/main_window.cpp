@@ -131,6 +131,11 @@ void Main_window::Build_menus() {
   english_->setCheckable(true);
 }
 
+QString Main_window::Dialog_folder() const {
+  QStringList recent = Recent_files();
+  return recent.isEmpty() ? QString() : QFileInfo(recent.front()).absolutePath();
+}
+
 QStringList Main_window::Recent_files() const {
   return QSettings(QStringLiteral("tmet"), QStringLiteral("tmet-studio"))
       .value(QStringLiteral("recent"))
@@ -161,7 +166,7 @@ void Main_window::Fill_recent_menu() {
 }
 
 void Main_window::Pick_add_to_series() {
-  QString path = QFileDialog::getOpenFileName(this, tr("Add a test to the series"), QString(),
+  QString path = QFileDialog::getOpenFileName(this, tr("Add a test to the series"), Dialog_folder(),
                                               tr("Job files and curves (*.json *.csv);;All files (*)"));
   if (!path.isEmpty()) Add_to_series(path);
 }
@@ -531,20 +536,20 @@ void Main_window::Replay_finished() {
 }
 
 void Main_window::Pick_and_open() {
-  QString path = QFileDialog::getOpenFileName(this, tr("Open a test"), QString(),
+  QString path = QFileDialog::getOpenFileName(this, tr("Open a test"), Dialog_folder(),
                                               tr("Job files and curves (*.json *.csv);;All files (*)"));
   if (!path.isEmpty()) Open_file(path);
 }
 
 void Main_window::Pick_database() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Open or create a database"), QString(),
+  QString path = QFileDialog::getSaveFileName(this, tr("Open or create a database"), Dialog_folder(),
                                               tr("SQLite databases (*.sqlite *.db);;All files (*)"), nullptr,
                                               QFileDialog::DontConfirmOverwrite);
   if (!path.isEmpty()) Open_database(path);
 }
 
 void Main_window::Pick_export() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Export the results"), QString(), tr("CSV files (*.csv)"));
+  QString path = QFileDialog::getSaveFileName(this, tr("Export the results"), Dialog_folder(), tr("CSV files (*.csv)"));
   if (!path.isEmpty()) Export_results_csv(path);
 }
 
@@ -609,12 +614,12 @@ bool Main_window::Export_figure(const QString& path, bool english) {
 }
 
 void Main_window::Pick_report() {
-  QString path = QFileDialog::getSaveFileName(this, tr("PDF test report"), QString(), tr("PDF files (*.pdf)"));
+  QString path = QFileDialog::getSaveFileName(this, tr("PDF test report"), Dialog_folder(), tr("PDF files (*.pdf)"));
   if (!path.isEmpty()) Export_report_pdf(path, english_->isChecked());
 }
 
 void Main_window::Pick_figure() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Figure of the test"), QString(),
+  QString path = QFileDialog::getSaveFileName(this, tr("Figure of the test"), Dialog_folder(),
                                               tr("Figures (*.svg *.png *.pdf)"));
   if (!path.isEmpty()) Export_figure(path, english_->isChecked());
 }

@@ -78,6 +78,8 @@ class Main_window : public QMainWindow {
   void Remember_recent(const QString& path);
   void Fill_recent_menu();
   void Pick_add_to_series();
+  // Where the file dialogs open: the folder of the file opened last.
+  QString Dialog_folder() const;
   QWidget* Build_side_panel();
   QWidget* Build_series_panel();
   void Choose_method(const QString& name);

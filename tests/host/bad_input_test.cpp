@@ -292,21 +292,17 @@ TEST_P(Usage_test, BadCommandLineIsRefusedWithExitStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Command_line, Usage_test,
-    ::testing::Values(
-        Usage_case{"NoJob", {"run"}, "tmet: run: no job file given"},
-        Usage_case{"UnknownOption", {"run", "a.json", "--fast"}, "tmet: --fast: unknown option"},
-        Usage_case{"BadSearch",
-                   {"run", "a.json", "--search", "quick"},
-                   "tmet: --search: must be fast or reference, not \"quick\""},
-        Usage_case{"BadJobs",
-                   {"run", "a.json", "b.json", "--jobs", "0"},
-                   "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
-        Usage_case{
-            "PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"}, "tmet: --plot: draws one job, not a batch"},
-        Usage_case{"TemplateWithoutReport",
-                   {"run", "a.json", "--template", "t.json"},
-                   "tmet: --template: shapes a report: give --report OUT.pdf too"},
-        Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
+    ::testing::Values(Usage_case{"NoJob", {"run"}, "tmet: run: no job file given"},
+                      Usage_case{"UnknownOption", {"run", "a.json", "--fast"}, "tmet: --fast: unknown option"},
+                      Usage_case{"BadSearch", {"run", "a.json", "--search", "quick"},
+                                 "tmet: --search: must be fast or reference, not \"quick\""},
+                      Usage_case{"BadJobs", {"run", "a.json", "b.json", "--jobs", "0"},
+                                 "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
+                      Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
+                                 "tmet: --plot: draws one job, not a batch"},
+                      Usage_case{"TemplateWithoutReport", {"run", "a.json", "--template", "t.json"},
+                                 "tmet: --template: shapes a report: give --report OUT.pdf too"},
+                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, validate, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The usage text names every option of every command: without a command it

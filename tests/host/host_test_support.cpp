@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -240,4 +241,12 @@ nlohmann::json Recorded_specimen(const std::string& file) {
   if (file == "gibbons_1045N_3.csv")
     return {{"shape", "圆形"}, {"a", 7.23}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.1}};
   return {{"shape", "圆形"}, {"a", 6.35}, {"gauge", 25.4}};
+}
+
+std::string Rise_and_hardening_csv() {
+  std::string csv = "负荷,变形\n";
+  for (int r = 0; r <= 100; ++r) csv += std::to_string(200.0 * r) + "," + std::to_string(0.001 * r) + "\n";
+  for (int r = 1; r <= 200; ++r)
+    csv += std::to_string(20000 + 10000 * (1 - std::exp(-r / 40.0))) + "," + std::to_string(0.1 + 0.005 * r) + "\n";
+  return csv;
 }

@@ -18,18 +18,6 @@ using namespace tmet::job_figures;
 
 namespace {
 
-int Page_count(const std::string& pdf) {
-  std::string info = Output_of("pdfinfo '" + pdf + "'");
-  size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-// The text of one page (1-based), line breaks as pdftotext gives them.
-std::string Page_text(const std::string& pdf, int page) {
-  return Output_of("pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
-                   "' -");
-}
-
 // The text of every page, as pdftotext gives it (pages end with a form feed).
 std::vector<std::string> Pages(const std::string& pdf) {
   std::string text = Output_of("pdftotext -layout '" + pdf + "' -");
@@ -259,6 +247,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad_template_case{"QuantitiesNotTexts", R"({"quantities": [1, 2]})",
                                         "bad.json: \"quantities\" must be a list of texts"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Beside each standard quantity its expanded uncertainty, the n-value with
+// its range and the work, and what the uncertainty assumed: the example
+// gives no classes, so all four defaults. The values as the table writes
+// them ("430", not "430.0").
+TEST_F(Report_test, SpecimenPageGivesTheUncertaintiesAndTheFurtherQuantities) {
+  Program_run run = Run_tmet(folder, {"run", "steel_yield.json", "--report", "steel.pdf", "--lang", "en"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string page = Document_text(folder.File("steel.pdf"));
+  for (const char* text : {"430 MPa ± ", "205 GPa ± ", "24 % ± ", "Wm, Wt", "± U: expanded uncertainty, k = 2",
+                           "of class 1 (ISO 7500-1) assumed"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+  EXPECT_TRUE(std::regex_search(page, std::regex("\\bn 0\\.2[0-9]+ ± [0-9.]+ +\\(10–19\\.[0-9] %\\)"))) << page;
+}
 
 TEST_F(Report_test, ReportWithAnotherExtensionIsRefused) {
   Program_run run = Run_tmet(folder, {"run", "steel_yield.json", "--report", "report.html"});

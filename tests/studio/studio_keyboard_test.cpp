@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -57,7 +58,7 @@ QFileDialog* Shown_file_dialog() {
   return nullptr;
 }
 
-// Types the path into the file dialog that the next key opens, and presses
+// Types the name into the file dialog that the next key opens, and presses
 // Enter; looks for the dialog every 50 ms for up to 30 s.
 void Answer_file_dialog(const QString& path, int tries = 600) {
   QTimer::singleShot(50, [path, tries] {
@@ -73,10 +74,30 @@ void Answer_file_dialog(const QString& path, int tries = 600) {
       dialog->reject();
       return;
     }
-    QTest::keyClicks(field, path);
-    QTest::keyClick(field, Qt::Key_Return);
+    auto* box = static_cast<QLineEdit*>(field);
+    // The box completes names in a popup as one types (Escape closes it) and
+    // follows a typed folder while the dialog still lists it: the name is
+    // typed again over whatever the box holds until the dialog takes it.
+    for (int attempt = 0; attempt < 40 && dialog->isVisible(); ++attempt) {
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, path);
+      QTest::qWait(50);
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+      // Enter on the dialog itself presses its default button (Open, Save).
+      QTest::keyClick(dialog, Qt::Key_Return);
+      QTest::qWait(100);
+    }
     if (dialog->isVisible()) {
-      ADD_FAILURE() << "the dialog did not take " << path.toStdString();
+      ADD_FAILURE() << "the dialog did not take " << path.toStdString() << ": its box holds \""
+                    << box->text().toStdString() << "\"; focus "
+                    << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+                    << ", modal "
+                    << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className()
+                                                          : "none")
+                    << ", popup "
+                    << (QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className()
+                                                          : "none")
+                    << ", directory " << dialog->directory().path().toStdString();
       dialog->reject();
     }
   });
@@ -95,10 +116,19 @@ class Studio_keyboard_test : public Studio_fixture {
 };
 
 TEST_F(Studio_keyboard_test, SeriesOfRecordedBarsToAPrintedReportByKeyboardAndMenusOnly) {
+  // The dialogs open in the folder of the test's files (the working folder
+  // at first, then the folder of the file opened last): the operator types
+  // the names.
+  QString before = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(Folder().string()));
+  struct Back {
+    QString folder;
+    ~Back() { QDir::setCurrent(folder); }
+  } back{before};
   const double diameters[] = {7.13, 7.08, 7.23};
   for (int k = 1; k <= 3; ++k) {
     std::filesystem::path job = Write_bar_job(Folder(), k, diameters[k - 1]);
-    Answer_file_dialog(QString::fromStdString(job.string()));
+    Answer_file_dialog(QString::fromStdString(job.filename().string()));
     Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(Window().Series().size(), static_cast<size_t>(k)) << Window().Last_error().toStdString();
   }
@@ -113,7 +143,7 @@ TEST_F(Studio_keyboard_test, SeriesOfRecordedBarsToAPrintedReportByKeyboardAndMe
   ASSERT_NE(english, nullptr);
   EXPECT_TRUE(english->isChecked());
   std::filesystem::path pdf = Folder() / "bars.pdf";
-  Answer_file_dialog(QString::fromStdString(pdf.string()));
+  Answer_file_dialog(QString::fromStdString(pdf.filename().string()));
   Press(Qt::Key_P, Qt::ControlModifier);
   ASSERT_TRUE(std::filesystem::exists(pdf)) << Window().Last_error().toStdString();
   std::string text = Output_of("pdftotext '" + pdf.string() + "' -");
