@@ -14,7 +14,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "command_output.h"
 #include "platform/text.h"
+#include "standard_curves.h"
 
 using namespace tmet;
 
@@ -194,42 +196,19 @@ std::string Job_json(const std::string& method, const std::string& curve, const 
   return job.dump(2);
 }
 
-namespace {
+std::string Recorded_curve_csv(const std::string& file) { return Curve_csv(Recorded_curve(file)); }
 
-std::vector<std::string> Cells_of(const std::string& line) {
-  std::vector<std::string> cells;
-  std::stringstream row(line);
-  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-  return cells;
+std::string Flowing(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
 }
 
-bool Starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-}  // namespace
-
-std::string Recorded_curve_csv(const std::string& file) {
-  std::ifstream source(std::string(TMET_RECORDED_DIR) + "/" + file);
-  if (!source) throw std::runtime_error("no recorded curve " + file + " in tests/data/recorded");
-  bool sheet = Starts_with(file, "bezborodow_"), bar = Starts_with(file, "gibbons_");
-  std::string line, csv = "负荷,变形\n";
-  for (int k = 0; k < (sheet ? 14 : bar ? 1 : 2) && std::getline(source, line); ++k) {
-  }
-  char text[80];
-  while (std::getline(source, line)) {
-    std::vector<std::string> cells = Cells_of(line);
-    if (sheet && cells.size() >= 4 && !cells[2].empty() && !cells[3].empty())
-      std::snprintf(text, sizeof text, "%s,%.9g\n", cells[2].c_str(), std::stod(cells[3]) * 50);
-    else if (bar && cells.size() >= 4 && !cells[2].empty() && !cells[3].empty())
-      std::snprintf(text, sizeof text, "%.9g,%.9g\n", std::stod(cells[2]) * 1000, std::stod(cells[3]) * 25.4);
-    else if (!sheet && !bar && cells.size() >= 2)
-      std::snprintf(text, sizeof text, "%.9g,%.9g\n", std::stod(cells[0]) * 6.894757 * 31.669,
-                    std::stod(cells[1]) * 25.4);
-    else
-      continue;
-    csv += text;
-  }
-  return csv;
-}
+std::string Document_text(const std::string& pdf) { return Flowing(Output_of("pdftotext '" + pdf + "' -")); }
 
 nlohmann::json Recorded_specimen(const std::string& file) {
   if (file == "bezborodow_St1594.csv") return {{"shape", "矩形"}, {"a", 2.9}, {"b", 11.7}, {"gauge", 50}};

@@ -50,18 +50,7 @@ std::vector<std::vector<Word>> Page_words(const std::string& pdf) {
   return pages;
 }
 
-// A text with every run of blanks and line breaks as one blank.
-std::string Flowing(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
-}
 
-std::string Document_text(const std::string& pdf) { return Flowing(Output_of("pdftotext '" + pdf + "' -")); }
 
 // Where a figure lies on a page: from its title line (these words in a row
 // on one line) down to its extension axis title; none: top > bottom.

@@ -37,17 +37,6 @@ std::string Joined_pages(const std::vector<std::string>& pages, size_t first, si
   return text;
 }
 
-// A text with every run of blanks and line breaks as one blank, so that a
-// sentence wrapped over lines reads whole.
-std::string Flowing(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
-    if (blank && (out.empty() || out.back() == ' ')) continue;
-    out += blank ? ' ' : c;
-  }
-  return out;
-}
 
 size_t Page_starting(const std::vector<std::string>& pages, const std::string& start) {
   for (size_t k = 0; k < pages.size(); ++k)
@@ -55,8 +44,6 @@ size_t Page_starting(const std::vector<std::string>& pages, const std::string& s
   return pages.size();
 }
 
-// The whole document's text, flowing.
-std::string Document_text(const std::string& pdf) { return Flowing(Output_of("pdftotext '" + pdf + "' -")); }
 
 class Report_test : public ::testing::Test {
  protected:

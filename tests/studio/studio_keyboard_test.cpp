@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
-#include <sstream>
 
 #include "command_output.h"
+#include "standard_curves.h"
 #include "studio_test_support.h"
 
 using namespace tmet::studio;
@@ -26,17 +26,7 @@ namespace {
 
 // A recorded 1045 bar as a job file: loads in N, extensions over 25.4 mm.
 std::filesystem::path Write_bar_job(const std::filesystem::path& folder, int number, double diameter) {
-  std::ifstream source(Real_curves_folder() / ("gibbons_1045N_" + std::to_string(number) + ".csv"));
-  EXPECT_TRUE(source.good());
-  std::string line, csv = "负荷,变形\n";
-  std::getline(source, line);
-  while (std::getline(source, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-    if (cells.size() < 4 || cells[2].empty() || cells[3].empty()) continue;
-    csv += std::to_string(std::stod(cells[2]) * 1000) + "," + std::to_string(std::stod(cells[3]) * 25.4) + "\n";
-  }
+  std::string csv = Curve_csv(Recorded_curve("gibbons_1045N_" + std::to_string(number) + ".csv"));
   std::string name = "bar" + std::to_string(number);
   std::ofstream(folder / (name + ".csv")) << csv;
   return Write_job(folder, name + ".json",
