@@ -501,8 +501,11 @@ std::string Warning_short_form(const std::string& warning, Figure_language langu
 }
 
 std::string Specimen_name(const Job_outcome& outcome) {
+  // The job's own ID, else the ID of its row in a specimen table.
   const std::string& id = outcome.job_read.metadata.specimen_id;
-  return id.empty() ? std::filesystem::path(outcome.job).filename().string() : id;
+  if (!id.empty()) return id;
+  if (!outcome.job_read.id.empty()) return outcome.job_read.id;
+  return std::filesystem::path(outcome.job).filename().string();
 }
 
 Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_language language) {
