@@ -140,6 +140,7 @@ _WORDS = {  # (Chinese, English)
     "band": ("标准评定：拟合区间", "standard: fitted band"), "modulus": ("标准评定：弹性模量", "standard: modulus"),
     "rp": ("标准评定：Rp、Rt 作图", "standard: Rp and Rt constructions"),
     "detail": ("起始段放大", "start of the curve, enlarged"),
+    "yield_range": ("标准评定：屈服阶段（Ae）", "standard: yield range (Ae)"),
 }
 _METHODS_EN = {"拉伸试验": "Tensile test", "压缩试验": "Compression test", "三点弯曲试验": "Three-point bend test",
                "四点弯曲试验": "Four-point bend test", "剪切试验": "Shear test", "低周疲劳试验": "Low-cycle fatigue test"}
@@ -239,7 +240,7 @@ def _draw(result, ax, say):
         xy = numpy.asarray(curve[0], dtype=float), numpy.asarray(curve[1], dtype=float) / 1000.0
         ax.plot(*xy, lw=1, color="tab:blue", label=say.label(say("curve")))
     _plot_method_lines(result, ax, say, xy)
-    _plot_standard(result, ax, say)
+    _plot_standard(result, ax, say, xy)
     return xy
 
 
@@ -326,9 +327,10 @@ def _plot_offsets(result, ax, say, xs, ys, x, y, peak):
         labelled = True
 
 
-def _plot_standard(result, ax, say):
+def _plot_standard(result, ax, say, xy):
     """The standards evaluation: its force band, its modulus line from the
-    corrected origin up to Fm, its Rp and Rt constructions."""
+    corrected origin up to Fm, its Rp and Rt constructions, its yield points
+    and yield range (ReH to the start of work hardening)."""
     standard = result.standard.to_dict() if result.standard is not None else None
     if not standard or standard.get("refused"):
         return
@@ -355,5 +357,25 @@ def _plot_standard(result, ax, say):
         ax.plot([extension_sign * construction["foot_mm"], px], [0, py], "-", lw=0.8, color="tab:purple",
                 label=say.label(None if labelled else say("rp")))
         ax.plot(px, py, "D", color="tab:purple", ms=4)
-        say.note(f"{construction['symbol']} = {quantity['value']:.1f} {quantity['unit']}", (px, py), below=True)
+        say.note(_quantity_label(quantity), (px, py), below=True)
         labelled = True
+    if xy is not None:
+        _plot_standard_yield(standard, values, ax, say, *xy)
+
+
+def _quantity_label(quantity):
+    return f"{quantity['symbol']} = {quantity['value']:.15g} {quantity['unit']}"
+
+
+def _plot_standard_yield(standard, values, ax, say, x, y):
+    for symbol in ("ReH", "ReL"):
+        quantity = values.get(symbol)
+        if quantity is None or quantity.get("value") is None or not 0 <= quantity.get("row", -1) < len(x):
+            continue
+        row = quantity["row"]
+        ax.plot(x[row], y[row], "v", color="tab:purple", ms=4)
+        say.note(_quantity_label(quantity), (x[row], y[row]), below=True)
+    found = standard.get("yield") or {}
+    upper, hardening = found.get("upper_row", -1), found.get("hardening_row", -1)
+    if 0 <= upper < hardening < len(x):
+        ax.axvspan(x[upper], x[hardening], color="tab:purple", alpha=0.08, label=say.label(say("yield_range")))

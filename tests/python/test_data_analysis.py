@@ -247,7 +247,7 @@ def test_the_svg_is_the_figure_of_tmet_run_plot(tmp_path, settings_folder):
     load, extension = read_example_curve(EXAMPLES / "steel_yield.csv")
     fields = json.loads(job.read_text(encoding="utf-8"))
     svg = tmet.evaluate(load, extension, settings=fields["settings"], specimen=fields["specimen"]).figure_svg("en")
-    assert svg.startswith("<?xml") and "Rp0.2 = 263.0 MPa" in svg and "Fb = 33.772 kN" in svg
+    assert svg.startswith("<?xml") and "Rp0.2 = 263.016 MPa" in svg and "Fb = 33.772 kN" in svg
 
 
 @pytest.mark.parametrize("language, title", [("zh", "拉伸试验  steel_yield.json"), ("en", "Tensile test  steel_yield.json")])
@@ -270,7 +270,8 @@ def test_plot_shows_the_curve_at_full_height_with_its_constructions(language, ti
     # The points near the start are labelled on its enlarged view, the maximum force on the main axes.
     detail = ax.child_axes
     assert len(detail) == 1 and detail[0].get_xlim()[1] < 0.2 * reach
-    assert "Rp0.2 = 263.0 MPa" in [text.get_text() for text in detail[0].texts]
+    near = [text.get_text() for text in detail[0].texts]
+    assert "Rp0.2 = 263.016 MPa" in near and "ReH = 290 MPa" in near and "ReL = 262 MPa" in near
     assert any(text.get_text().endswith("Fb = 33.772 kN") for text in ax.texts)
     assert ax.get_title().startswith(title)
     with warnings.catch_warnings():
