@@ -4,6 +4,7 @@
 // Python objects they are (dicts, lists, numbers, texts) and the answer goes
 // back as Python objects, with no JSON text in between; errors become the
 // package's exceptions (tmet.errors), carrying the component's error kind.
+// It also reads curve files with the job library's reader.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -16,10 +17,13 @@
 #include <optional>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "jobs/curve_csv.h"
 #include "jobs/host_error.h"
+#include "jobs/machine_export.h"
 #include "jobs/memory_job.h"
 #include "jobs/output.h"
 #include "jobs/result_details.h"
@@ -92,41 +96,34 @@ py::object Python_of(const Json& value) {
   }
 }
 
-// What the component answered, without the curve.
+// What the component answered; the curve is kept for a job file's answer
+// only (the caller of an evaluation holds its arrays).
 struct Native_outcome {
   Job_outcome outcome;
 };
 
+enum class Curve_held { By_caller, In_answer };
+
 using Curve_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// The package's classes the answers are made as (tmet.result's Result and
-// ResultValue), handed over once when the package is imported. They are
-// kept for the life of the process: released at its end they would be
-// released after the interpreter.
-struct Answer_types {
-  PyTypeObject* result_value = nullptr;
-  py::handle result;
-  py::handle make_object;  // object.__new__
-};
-
-Answer_types& Types() {
-  static Answer_types types;
-  return types;
+// The package's ResultValue (a tuple type), handed over once when the
+// package is imported and kept for the life of the process.
+PyTypeObject*& Result_value_type() {
+  static PyTypeObject* type = nullptr;
+  return type;
 }
 
-void Use_answer_types(py::type result, py::type result_value) {
+void Use_result_value(py::type result_value) {
   if (!PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(result_value.ptr()), &PyTuple_Type))
-    throw Host_error("answer types", "ResultValue must be a tuple type");
-  Answer_types& types = Types();
-  types.result = result.release();
-  types.result_value = reinterpret_cast<PyTypeObject*>(result_value.release().ptr());
-  types.make_object = py::object(py::module_::import("builtins").attr("object").attr("__new__")).release();
+    throw Host_error("ResultValue", "must be a tuple type");
+  Result_value_type() = reinterpret_cast<PyTypeObject*>(result_value.release().ptr());
 }
 
 py::object Text(const std::string& text) { return py::str(text.data(), text.size()); }
 
 // One result as a ResultValue (name, key, symbol, value or None, unit,
-// computed, why), made as the tuple it is, without calling its constructor.
+// computed, why), made as the tuple it is, without calling its constructor
+// (value None when the result was not calculated).
 py::object Result_value_of(const Named_result& result, const Result_detail& detail) {
   std::array<py::object, 7> items{Text(result.name),
                                   Text(detail.key),
@@ -135,46 +132,44 @@ py::object Result_value_of(const Named_result& result, const Result_detail& deta
                                   Text(detail.unit),
                                   py::bool_(detail.computed),
                                   Text(detail.why)};
-  PyTypeObject* type = Types().result_value;
+  PyTypeObject* type = Result_value_type();
+  if (type == nullptr) throw Host_error("ResultValue", "the package tmet did not hand over its ResultValue");
   py::object value = py::reinterpret_steal<py::object>(type->tp_alloc(type, 7));
   if (!value) throw py::error_already_set();
   for (size_t k = 0; k < items.size(); ++k) PyTuple_SET_ITEM(value.ptr(), k, items[k].release().ptr());
   return value;
 }
 
-// The component's answer while the GIL is released: the outcome without its
-// samples and the details of its results.
-struct Answer {
+// The component's answer as made while the GIL is released: the outcome
+// (without its samples, unless kept) and the details of its results.
+struct Native_answer {
   std::unique_ptr<Native_outcome> native;
   std::vector<Result_detail> details;
 };
 
-Answer Answer_of(Job_outcome outcome) {
-  Answer answer{std::make_unique<Native_outcome>(), Result_details_of(outcome)};
+Native_answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) {
+  Native_answer answer{std::make_unique<Native_outcome>(), Result_details_of(outcome)};
   answer.native->outcome = std::move(outcome);
-  Job_outcome& kept = answer.native->outcome;
-  std::vector<std::string> metadata = std::move(kept.curve.metadata);  // the samples go, the metadata stays
-  kept.curve = Curve_table{};
-  kept.curve.metadata = std::move(metadata);
+  Curve_table& table = answer.native->outcome.curve;
+  if (curve == Curve_held::By_caller) {  // the samples go, the metadata stays
+    std::vector<std::string> metadata = std::move(table.metadata);
+    table = Curve_table{};
+    table.metadata = std::move(metadata);
+  }
   return answer;
 }
 
-// The Result of an answer, made as tmet.Result's constructor makes it (its
-// attributes set on a new object), the results by key in slot order.
-py::object Result_of(Answer answer, py::object load, py::object deformation) {
+// The answer as tmet.Result takes it: (outcome, status, {key: ResultValue}
+// in slot order), made with no Python code run.
+using Answer = py::tuple;
+
+Answer Python_answer(Native_answer answer) {
   const Job_outcome& outcome = answer.native->outcome;
   py::dict results;
   for (size_t k = 0; k < answer.details.size(); ++k)
     results[Text(answer.details[k].key)] = Result_value_of(outcome.results[k], answer.details[k]);
-  const Answer_types& types = Types();
-  if (!types.result) throw Host_error("answer types", "the package tmet did not hand over its Result class");
-  py::object made = types.make_object(types.result);
-  made.attr("status") = py::int_(outcome.status);
-  made.attr("_native") = py::cast(std::move(answer.native));
-  made.attr("results") = std::move(results);
-  made.attr("_load") = std::move(load);
-  made.attr("_extension") = std::move(deformation);
-  return made;
+  int status = outcome.status;
+  return py::make_tuple(py::cast(std::move(answer.native)), status, std::move(results));
 }
 
 Search_choice Search_of(const std::string& search) {
@@ -194,7 +189,7 @@ void Check_arrays(const Curve_array& load, const Curve_array& deformation, const
 
 // One curve through the session on the calling thread's fresh component
 // state, as `tmet run` runs a job.
-Answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation, const std::string& name,
+Native_answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation, const std::string& name,
                     Search_choice choice) {
   size_t rows = static_cast<size_t>(load.shape(0));
   return Answer_of(Run_on_fresh_state([&] {
@@ -206,23 +201,23 @@ Answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& 
 
 // Everything but the reading of the arguments and the making of the answer's
 // Python objects runs with the GIL released.
-py::object Evaluate(const py::dict& fields, const Curve_array& load, const Curve_array& deformation,
-                    const std::string& name, const std::string& search) {
+Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_array& deformation,
+                const std::string& name, const std::string& search) {
   Check_arrays(load, deformation, name);
   nlohmann::json given = Json_of(fields, name);
-  std::optional<Answer> answer;
+  std::optional<Native_answer> answer;
   {
     py::gil_scoped_release released;
     Search_choice choice = Search_of(search);
     answer = Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
   }
-  return Result_of(std::move(*answer), load, deformation);
+  return Python_answer(std::move(*answer));
 }
 
 // A batch: every curve evaluated as Evaluate does, on `threads` native
 // threads with the GIL released for the whole batch. The first failure (in
 // the batch's order) is raised after all have run.
-py::list Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
+std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
                                   const std::vector<Curve_array>& deformations, const std::vector<std::string>& names,
                                   const std::string& search, unsigned threads) {
   size_t count = fields.size();
@@ -233,7 +228,7 @@ py::list Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Cu
     Check_arrays(loads[k], deformations[k], names[k]);
     given.push_back(Json_of(fields[k], names[k]));
   }
-  std::vector<std::optional<Answer>> answers(count);
+  std::vector<std::optional<Native_answer>> answers(count);
   std::vector<std::exception_ptr> failures(count);
   {
     py::gil_scoped_release released;
@@ -255,22 +250,23 @@ py::list Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Cu
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-  py::list done(count);
-  for (size_t k = 0; k < count; ++k) done[k] = Result_of(std::move(*answers[k]), loads[k], deformations[k]);
+  std::vector<Answer> done;
+  done.reserve(count);
+  for (std::optional<Native_answer>& answer : answers) done.push_back(Python_answer(std::move(*answer)));
   return done;
 }
 
-py::object Run_job_file(const std::string& path, const std::string& search) {
-  std::optional<Answer> answer;
+Answer Run_job_file(const std::string& path, const std::string& search) {
+  std::optional<Native_answer> answer;
   {
     py::gil_scoped_release released;
     Search_choice choice = Search_of(search);
     answer = Answer_of(Run_on_fresh_state([&] {
       Use_search_choice(choice);
       return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
-    }));
+    }), Curve_held::In_answer);
   }
-  return Result_of(std::move(*answer), py::none(), py::none());
+  return Python_answer(std::move(*answer));
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
@@ -306,6 +302,51 @@ py::object Dialog_of(const Job_outcome& outcome) {
   dialog["caption"] = outcome.dialog->caption;
   dialog["tab"] = outcome.dialog->tab;
   return dialog;
+}
+
+// A curve's channels as (name, values) pairs, the values the component's
+// 32-bit floats as doubles.
+using Named_channels = std::vector<std::pair<std::string, py::array_t<double>>>;
+
+Named_channels Channels_of(const Curve_table& curve) {
+  Named_channels channels;
+  for (size_t c = 0; c < curve.channels.size(); ++c) {
+    const std::vector<float>& column = curve.channels[c];
+    py::array_t<double> values(static_cast<py::ssize_t>(column.size()));
+    double* out = values.mutable_data();
+    for (size_t r = 0; r < column.size(); ++r) out[r] = static_cast<double>(column[r]);
+    channels.emplace_back(c < curve.names.size() ? curve.names[c] : std::string(), std::move(values));
+  }
+  return channels;
+}
+
+// A curve file read as a job reads it: a machine's export as written, the
+// load and deformation channels named (with their units, or those the file
+// shows) converted to N and mm: the channels, the metadata lines, and the
+// names of the load and deformation channels the request resolved.
+using Curve_read = std::tuple<Named_channels, std::vector<std::string>, std::optional<std::string>,
+                              std::optional<std::string>>;
+
+std::optional<Channel_request> Request_of(const std::string& channel, const std::string& unit,
+                                          std::optional<double> gauge_mm, std::optional<double> area_mm2) {
+  if (channel.empty()) return std::nullopt;
+  return Channel_request{channel, unit, gauge_mm, area_mm2};
+}
+
+Curve_read Read_curve(const std::string& path, const std::string& load, const std::string& load_unit,
+                      const std::string& deformation, const std::string& deformation_unit,
+                      std::optional<std::string> sheet, std::optional<double> gauge_mm,
+                      std::optional<double> area_mm2) {
+  Export_reading reading;
+  {
+    py::gil_scoped_release released;
+    Curve_request request;
+    request.sheet = std::move(sheet);
+    request.load = Request_of(load, load_unit, std::nullopt, area_mm2);
+    request.deformation = Request_of(deformation, deformation_unit, gauge_mm, std::nullopt);
+    reading = Read_machine_export(path, request);
+  }
+  return {Channels_of(reading.table), std::move(reading.table.metadata), reading.load_name, reading.deformation_name};
 }
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
@@ -365,6 +406,7 @@ PYBIND11_MODULE(_tmet, module) {
            [](const Native_outcome& n) {
              return n.outcome.standard ? Python_of(Standard_object(*n.outcome.standard)) : py::object(py::none());
            })
+      .def("curve", [](const Native_outcome& n) { return Channels_of(n.outcome.curve); })
       .def("output", [](const Native_outcome& n) {
         std::string text;
         {
@@ -377,8 +419,11 @@ PYBIND11_MODULE(_tmet, module) {
              py::arg("name"), py::arg("search"));
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
-  module.def("use_answer_types", &Use_answer_types, py::arg("result"), py::arg("result_value"));
+  module.def("use_result_value", &Use_result_value, py::arg("result_value"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
+  module.def("read_curve", &Read_curve, py::arg("path"), py::arg("load"), py::arg("load_unit"),
+             py::arg("deformation"), py::arg("deformation_unit"), py::arg("sheet"), py::arg("gauge_mm"),
+             py::arg("area_mm2"));
   module.def("configure", &Configure, py::arg("method"), py::arg("settings"));
   module.def("methods", &Methods);
   module.def("status_meaning", [](int code) { return std::string(Status_meaning(code)); });
