@@ -189,8 +189,8 @@ void Check_arrays(const Curve_array& load, const Curve_array& deformation, const
 
 // One curve through the session on the calling thread's fresh component
 // state, as `tmet run` runs a job.
-Native_answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation, const std::string& name,
-                    Search_choice choice) {
+Native_answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation,
+                           const std::string& name, Search_choice choice) {
   size_t rows = static_cast<size_t>(load.shape(0));
   return Answer_of(Run_on_fresh_state([&] {
     Use_search_choice(choice);
