@@ -44,14 +44,31 @@ struct Window {
   }
 };
 
-// Where the fall to row i begins: the last row before it whose force is
-// within a tenth of the fall of the window's highest.
+// Where the fall seen at row i begins: the fall is followed on to where the
+// force stops falling; its steepest step from one row to the next is found
+// between the window's highest row and there, and the fall begins at the
+// row before the first step of at least a quarter of that (a collapse that
+// spreads over many rows begins where its steps grow, not where the gentler
+// fall of necking before it began).
 int32_t Fall_begins(std::span<const double> F, int32_t top, int32_t i) {
-  double level = F[i] + 0.9 * (F[top] - F[i]);
-  int32_t begins = top;
-  for (int32_t j = top; j < i; ++j)
-    if (F[j] >= level) begins = j;
-  return begins;
+  int32_t bottom = i;
+  while (bottom + 1 < static_cast<int32_t>(F.size()) && F[bottom + 1] <= F[bottom]) ++bottom;
+  double steepest = 0;
+  for (int32_t k = top + 1; k <= bottom; ++k) steepest = std::max(steepest, F[k - 1] - F[k]);
+  for (int32_t k = top + 1; k <= bottom; ++k)
+    if (F[k - 1] - F[k] >= 0.25 * steepest) return k - 1;
+  return top;
+}
+
+// Whether the fall that begins at row begins goes on to below half of Fm
+// within twice the window of extension (or the record ends first): a
+// fracture collapses, a yield drop settles on its plateau.
+bool Collapses(std::span<const double> F, std::span<const double> x, int32_t begins, double Fm, double window) {
+  for (size_t k = static_cast<size_t>(begins); k < F.size(); ++k) {
+    if (x[k] > x[static_cast<size_t>(begins)] + 2 * window) return false;
+    if (F[k] < 0.5 * Fm) return true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -68,7 +85,8 @@ Fracture Find_fracture(std::span<const double> F, std::span<const double> extens
     if (!(F[top] - F[i] > fall)) continue;
     if (rise.empty()) rise = Largest_rise_after(F, Fm_row);
     if (rise[static_cast<size_t>(i - Fm_row)] > fall) continue;
-    return {true, Fall_begins(F, top, i)};
+    int32_t begins = Fall_begins(F, top, i);
+    if (Collapses(F, extension, begins, F[Fm_row], window_mm)) return {true, begins};
   }
   return {false, last};
 }

@@ -1,7 +1,9 @@
 // The fracture of a tensile curve: past the maximum, a fall of the force by
 // more than a share of Fm within a short extension (or one row, where the
-// rows lie farther apart), which the force never makes good again. It does
-// not depend on how densely the curve was sampled.
+// rows lie farther apart), which the force never makes good again and which
+// goes on to below half of Fm within twice that extension (a yield drop
+// settles on its plateau). It does not depend on how densely the curve was
+// sampled.
 //
 // Conventions: forces in N, extensions in mm, magnitudes; rows from 0.
 #pragma once

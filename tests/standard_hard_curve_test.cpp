@@ -1,0 +1,229 @@
+// The standard evaluation on the artefacts every laboratory meets, each on
+// a constructed curve whose answer is known by construction: an
+// extensometer frozen, slipping back, jumping, taken off by accident or on
+// purpose, single glitch rows, a fracture spread over many rows, a flat
+// maximum, yielding without work hardening, unload–reload loops and holds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <variant>
+
+#include "standard_curves.h"
+
+namespace {
+
+using namespace tmet::standard;
+
+constexpr double E = 200000;     // MPa
+constexpr double Step = 5e-5;    // strain per row
+constexpr double Fracture_strain = 0.14;
+
+// Linear to 300 MPa at 0.15 %, a parabola to its top of 440 MPa at 9 %
+// (Agt), necking to 340 MPa at 14 % (At), then fracture and a tail at
+// 20 MPa: Rm = 440, Ag = 9 − 440/E · 100 = 8.78 %.
+double Hardening(double e) {
+  if (e <= 0.0015) return E * e;
+  if (e <= 0.09) return 300 + 140 * (1 - std::pow((0.09 - e) / 0.0885, 2));
+  return 440 - 40000 * (e - 0.09) * (e - 0.09);
+}
+
+// Rows every step of strain up to the fracture strain, then a tail of 20
+// rows at 20 MPa.
+std::vector<std::pair<double, double>> Rows_of(const std::function<double(double)>& law, double end,
+                                               double step = Step) {
+  std::vector<std::pair<double, double>> points;
+  int rows = static_cast<int>(std::lround(end / step));
+  for (int k = 0; k <= rows; ++k) points.emplace_back(law(k * step), k * step);
+  for (int k = 1; k <= 20; ++k) points.emplace_back(20, end + k * step);
+  return points;
+}
+
+Test_curve Hardening_curve() { return Curve_of_points("hardening", Rows_of(Hardening, Fracture_strain)); }
+
+size_t Row_at(double strain) { return static_cast<size_t>(std::lround(strain / Step)); }
+
+// An expected value (with its tolerance) or the code of a refusal.
+struct Value {
+  double value, tolerance;
+};
+using Expected = std::variant<Value, Refusal_code>;
+
+struct Hard_case {
+  const char* name;
+  std::function<Test_curve()> curve;
+  std::map<std::string, Expected> expected;
+  Extension_fault_kind fault = Extension_fault_kind::None;
+  size_t outliers = 0;
+  bool fracture = true;
+};
+
+void PrintTo(const Hard_case& c, std::ostream* os) { *os << c.name; }
+
+// The extension frozen from a strain on: it stays at its reading there.
+Test_curve Frozen_from(double strain) {
+  Test_curve c = Hardening_curve();
+  for (size_t i = Row_at(strain); i < c.x.size(); ++i) c.x[i] = strain * Bar_gauge;
+  return c;
+}
+
+// The extensometer taken off at a strain: its reading falls to nearly
+// nothing and stays there.
+Test_curve Taken_off_at(double strain) {
+  Test_curve c = Hardening_curve();
+  for (size_t i = Row_at(strain) + 1; i < c.x.size(); ++i) c.x[i] = 1e-4;
+  return c;
+}
+
+// From a strain on the extension reads shift mm more (less when negative).
+Test_curve Shifted_from(double strain, double shift) {
+  Test_curve c = Hardening_curve();
+  for (size_t i = Row_at(strain) + 1; i < c.x.size(); ++i) c.x[i] += shift;
+  return c;
+}
+
+// One row's force set to a share of what it should be.
+Test_curve Force_glitch(double strain, double share) {
+  Test_curve c = Hardening_curve();
+  c.F[Row_at(strain)] *= share;
+  return c;
+}
+
+// The fracture spread over rows rows of the same strain step, the force
+// falling linearly from 340 MPa to the tail.
+Test_curve Spread_fracture(int rows, double step) {
+  auto points = Rows_of(Hardening, Fracture_strain, step);
+  points.resize(points.size() - 20);
+  for (int k = 1; k <= rows; ++k) points.emplace_back(340 - 320.0 * k / rows, Fracture_strain + k * step);
+  for (int k = 1; k <= 20; ++k) points.emplace_back(20, Fracture_strain + (rows + k) * step);
+  return Curve_of_points("spread", points);
+}
+
+// Hardening to 370 MPa at 3.5 %, flat at exactly 370 MPa to 3.9 %, then
+// necking to fracture at 8 %: Agt = 3.7 % at the middle of the plateau.
+double Flat_top(double e) {
+  if (e <= 0.0015) return E * e;
+  if (e <= 0.035) return 300 + 70 * (1 - std::pow((0.035 - e) / 0.0335, 2));
+  if (e <= 0.039) return 370;
+  return 370 - 20000 * (e - 0.039) * (e - 0.039);
+}
+
+// An upper yield point of 320 MPa at 0.16 %, a transient dip to 290 MPa, a
+// Lüders plateau at 294 MPa to 3 %, then necking straight away, fracture at
+// 6 %: ReH 320, ReL 294 (the dip is the initial transient), no work
+// hardening, so no Fm, Rm, Ag or Agt.
+double Plateau_into_necking(double e) {
+  if (e <= 0.0016) return E * e;
+  if (e <= 0.0018) return 320 - 30 * (e - 0.0016) / 0.0002;
+  if (e <= 0.0022) return 290 + 4 * (e - 0.0018) / 0.0004;
+  if (e <= 0.03) return 294;
+  return 294 - 20000 * (e - 0.03) * (e - 0.03);
+}
+
+const double Ag_hardening = 9 - 440.0 / E * 100;
+
+// Where the 0.2 % offset line E (ε − 0.002) meets the hardening law, by
+// bisection on the law itself: Rp0.2.
+double Rp02_of_hardening() {
+  double low = 0.0015, high = 0.02;
+  for (int k = 0; k < 100; ++k) {
+    double mid = (low + high) / 2;
+    (Hardening(mid) - E * (mid - 0.002) > 0 ? low : high) = mid;
+  }
+  return Hardening(low);
+}
+
+class Standard_hard_curve_test : public testing::TestWithParam<Hard_case> {};
+
+TEST_P(Standard_hard_curve_test, GivesTheValueOrTheRefusalOfTheConstruction) {
+  const Hard_case& k = GetParam();
+  Test_curve c = k.curve();
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  ASSERT_TRUE(r.modulus.determined) << r.modulus.why.sentence;
+  EXPECT_NEAR(r.modulus.E_MPa, E, 1e-6 * E);
+  for (const auto& [symbol, expected] : k.expected) {
+    const Quantity* q = Find_quantity(r, symbol);
+    ASSERT_NE(q, nullptr) << symbol;
+    if (const Value* v = std::get_if<Value>(&expected)) {
+      ASSERT_TRUE(q->value) << symbol << ": " << q->why.sentence;
+      EXPECT_NEAR(*q->value, v->value, v->tolerance) << symbol;
+    } else {
+      EXPECT_FALSE(q->value) << symbol << " = " << q->value.value_or(NAN);
+      EXPECT_EQ(q->why.code, std::get<Refusal_code>(expected)) << symbol << ": " << q->why.sentence;
+      EXPECT_FALSE(q->why.sentence.empty());
+    }
+  }
+  EXPECT_EQ(r.extension_fault.kind, k.fault) << r.extension_fault.sentence;
+  EXPECT_EQ(r.outliers.size(), k.outliers);
+  EXPECT_EQ(r.fracture_detected, k.fracture);
+  for (const Quantity& q : r.results)
+    if (q.value) EXPECT_GE(*q.value, 0) << q.symbol;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosedForm, Standard_hard_curve_test,
+    testing::Values(
+        Hard_case{"clean", Hardening_curve,
+                  {{"Rp0.2", Value{Rp02_of_hardening(), 0.05}}, {"Rm", Value{440, 1e-9}}, {"Agt", Value{9, 1e-9}}, {"Ag", Value{Ag_hardening, 1e-6}},
+                   {"At", Value{14, 1e-9}}}},
+        // Frozen after Fm at 11 %: the fracture at 14 % is still found by the
+        // force, At is refused rather than read as 11 %.
+        Hard_case{"frozen_after_Fm", [] { return Frozen_from(0.11); },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Value{9, 1e-9}}, {"Ag", Value{Ag_hardening, 1e-6}},
+                   {"At", Refusal_code::Extension_fault}},
+                  Extension_fault_kind::Frozen},
+        // Frozen before Fm at 5 %: Agt, Ag and At are refused (not 5 %).
+        Hard_case{"frozen_before_Fm", [] { return Frozen_from(0.05); },
+                  {{"Rp0.2", Value{Rp02_of_hardening(), 0.05}}, {"Rm", Value{440, 1e-9}}, {"Agt", Refusal_code::Extension_fault}, {"Ag", Refusal_code::Extension_fault},
+                   {"At", Refusal_code::Extension_fault}},
+                  Extension_fault_kind::Frozen},
+        // Taken off at 8 %: the fall of its reading is no fracture, nothing
+        // comes out negative.
+        Hard_case{"taken_off", [] { return Taken_off_at(0.08); },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Refusal_code::Extension_fault},
+                   {"Ag", Refusal_code::Extension_fault}, {"At", Refusal_code::Extension_fault}},
+                  Extension_fault_kind::Taken_off},
+        // Slipping back by 0.3 mm (0.6 % of Le) at 6 %.
+        Hard_case{"slipping_back", [] { return Shifted_from(0.06, -0.3); },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Refusal_code::Extension_fault},
+                   {"At", Refusal_code::Extension_fault}},
+                  Extension_fault_kind::Runs_back},
+        // Jumping forward by 1 mm in one row at 6 %.
+        Hard_case{"jumping", [] { return Shifted_from(0.06, 1.0); },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Refusal_code::Extension_fault},
+                   {"At", Refusal_code::Extension_fault}},
+                  Extension_fault_kind::Jumps},
+        // One row at 125 % of the force, at 10 %: neither Fm nor fracture.
+        Hard_case{"glitch_up", [] { return Force_glitch(0.10, 1.25); },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Value{9, 1e-9}}, {"At", Value{14, 1e-9}}},
+                  Extension_fault_kind::None, 1},
+        // One row dropping to nothing at 12 %, past Fm: no fracture there.
+        Hard_case{"dropout", [] { return Force_glitch(0.12, 0.0); },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Value{9, 1e-9}}, {"At", Value{14, 1e-9}}},
+                  Extension_fault_kind::None, 1},
+        // One row of the extension read twice as long at 4 %.
+        Hard_case{"extension_spike",
+                  [] {
+                    Test_curve c = Hardening_curve();
+                    c.x[Row_at(0.04)] *= 2;
+                    return c;
+                  },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Value{9, 1e-9}}, {"At", Value{14, 1e-9}}},
+                  Extension_fault_kind::None, 1},
+        // The fracture spread over 30 rows (0.15 % of Le), and over 300 rows
+        // of a record ten times denser: the same fracture, where it begins.
+        Hard_case{"fracture_over_30_rows", [] { return Spread_fracture(30, Step); },
+                  {{"At", Value{14, 1e-9}}, {"Agt", Value{9, 1e-9}}}},
+        Hard_case{"fracture_over_300_rows", [] { return Spread_fracture(300, Step / 10); },
+                  {{"At", Value{14, 1e-9}}, {"Agt", Value{9, 1e-9}}}},
+        Hard_case{"flat_maximum", [] { return Curve_of_points("flat", Rows_of(Flat_top, 0.08)); },
+                  {{"Rm", Value{370, 1e-9}}, {"Agt", Value{3.7, 1e-9}}, {"Ag", Value{3.7 - 370.0 / E * 100, 1e-6}},
+                   {"At", Value{8, 1e-9}}}},
+        Hard_case{"plateau_into_necking", [] { return Curve_of_points("Lüders", Rows_of(Plateau_into_necking, 0.06)); },
+                  {{"ReH", Value{320, 1e-9}}, {"ReL", Value{294, 1e-9}}, {"Rm", Refusal_code::No_work_hardening},
+                   {"Ag", Refusal_code::No_work_hardening}, {"Agt", Refusal_code::No_work_hardening},
+                   {"At", Value{6, 1e-9}}}}),
+    [](const testing::TestParamInfo<Hard_case>& info) { return std::string(info.param.name); });
+
+}  // namespace
