@@ -8,10 +8,12 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include "studio/model/job_json.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 using nlohmann::json;
 
@@ -270,3 +272,6 @@ void Test_database::Remove(long long id) {
   query.addBindValue(id);
   if (!query.exec()) Fail("cannot remove test " + std::to_string(id), query.lastError().text());
 }
+
+}  // namespace tmet::studio
+

@@ -23,6 +23,8 @@
 #include "studio/ui/curve_view.h"
 #include "studio/ui/specimen_form.h"
 
+namespace tmet::studio {
+
 class Main_window : public QMainWindow {
   Q_OBJECT
 
@@ -76,7 +78,7 @@ class Main_window : public QMainWindow {
   void Show_results();
   void Show_series();
   void Show_standard();
-  void Menus_raised(const std::optional<Job_settings>& confirmed);
+  void Menus_raised(const std::optional<jobs::Job_settings>& confirmed);
   void Marks_edited();
   bool Fail(const QString& what);
   void Clear_error();
@@ -109,3 +111,6 @@ class Main_window : public QMainWindow {
   QLabel* database_label_;
   QString last_error_;
 };
+
+}  // namespace tmet::studio
+
