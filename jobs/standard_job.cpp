@@ -71,6 +71,18 @@ std::vector<std::string> Report(const json& value, const std::string& path) {
   return symbols;
 }
 
+double Removed_at(const json& value, const std::string& path) {
+  double at = Number(value, path, "standard.extensometer_removed_at_mm");
+  if (!(at > 0)) throw Host_error(path, "\"standard.extensometer_removed_at_mm\" must be a positive number (mm)");
+  return at;
+}
+
+std::string Channel_name(const json& value, const std::string& path) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    throw Host_error(path, "\"standard.crosshead\" must be the name of a channel of the curve");
+  return value.get<std::string>();
+}
+
 }  // namespace
 
 std::optional<double> Extension_of_symbol(const std::string& symbol, const std::string& lead) {
@@ -90,6 +102,8 @@ Standard_job Read_standard_block(const json& value, const std::string& path) {
     if (item.key() == "band") job.band_percent = Band(item.value(), path);
     else if (item.key() == "modulus") Modulus(item.value(), path, job);
     else if (item.key() == "report") job.report = Report(item.value(), path);
+    else if (item.key() == "extensometer_removed_at_mm") job.extensometer_removed_at_mm = Removed_at(item.value(), path);
+    else if (item.key() == "crosshead") job.crosshead = Channel_name(item.value(), path);
     else throw Host_error(path, "unknown field \"standard." + item.key() + "\"");
   }
   return job;

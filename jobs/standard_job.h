@@ -1,6 +1,7 @@
 // The optional "standard" block of a job file: what the standards-based
 // evaluation beside the method takes from the job (force band, a fixed
-// modulus, the quantities to report).
+// modulus, the quantities to report, an extensometer taken off on purpose
+// and the crosshead channel that carries the extension on).
 //
 // Conventions: the band is in percent of Fm, the fixed modulus in GPa as the
 // file gives it; symbols are as the evaluation names them ("Rp0.2", "ReH").
@@ -22,6 +23,10 @@ struct Standard_job {
   // The quantities to report, in the evaluation's order; all when absent.
   // An "Rp…" or "Rt…" symbol also asks for that extension.
   std::optional<std::vector<std::string>> report;
+  // The extensometer was taken off on purpose at this extension (mm); past
+  // it the extension is carried on by the channel named crosshead.
+  std::optional<double> extensometer_removed_at_mm;
+  std::optional<std::string> crosshead;
 };
 
 // Reads the block; a Host_error names the file and the field that is wrong.

@@ -226,4 +226,176 @@ INSTANTIATE_TEST_SUITE_P(
                    {"At", Value{6, 1e-9}}}}),
     [](const testing::TestParamInfo<Hard_case>& info) { return std::string(info.param.name); });
 
+// The extensometer taken off on purpose at 2.5 mm (5 %), its reading 0
+// after; the crosshead travels 2 mm more than the specimen all along (a
+// constant offset), so that the extension carried on by it is the true one.
+struct Removed_curve {
+  Test_curve curve;
+  std::vector<double> crosshead;
+};
+
+Removed_curve Removed_at_5_percent() {
+  Removed_curve k{Hardening_curve(), {}};
+  for (double x : k.curve.x) k.crosshead.push_back(x + 2);
+  for (size_t i = Row_at(0.05) + 1; i < k.curve.x.size(); ++i) k.curve.x[i] = 0;
+  return k;
+}
+
+TEST(Standard_extensometer_removed_test, CrossheadCarriesTheExtensionOnAndFlagsWhatItGives) {
+  Removed_curve k = Removed_at_5_percent();
+  Options options;
+  options.extensometer_removed_at_mm = 2.5;
+  Standard_result r = Evaluate_curve(k.curve.F, k.curve.x, k.crosshead, k.curve.specimen, options);
+  EXPECT_EQ(r.extension_fault.kind, Extension_fault_kind::Removed);
+  EXPECT_TRUE(r.extension_fault.continued_from_crosshead);
+  EXPECT_EQ(r.extension_fault.last_row, static_cast<int32_t>(Row_at(0.05)));
+  EXPECT_NEAR(Quantity_value(r, "Agt"), 9, 1e-9);
+  EXPECT_NEAR(Quantity_value(r, "Ag"), Ag_hardening, 1e-6);
+  EXPECT_NEAR(Quantity_value(r, "At"), 14, 1e-9);
+  for (const char* symbol : {"Agt", "Ag", "At"}) EXPECT_TRUE(Find_quantity(r, symbol)->from_crosshead) << symbol;
+  EXPECT_FALSE(Find_quantity(r, "Rp0.2")->from_crosshead);
+  EXPECT_FALSE(Find_quantity(r, "Rm")->from_crosshead);
+}
+
+TEST(Standard_extensometer_removed_test, WithoutCrossheadWhatNeedsTheExtensionPastItIsRefused) {
+  Removed_curve k = Removed_at_5_percent();
+  Options options;
+  options.extensometer_removed_at_mm = 2.5;
+  Standard_result r = Evaluate_curve(k.curve.F, k.curve.x, k.curve.specimen, options);
+  EXPECT_EQ(r.extension_fault.kind, Extension_fault_kind::Removed);
+  EXPECT_FALSE(r.extension_fault.continued_from_crosshead);
+  for (const char* symbol : {"Agt", "Ag", "At"}) {
+    const Quantity* q = Find_quantity(r, symbol);
+    ASSERT_NE(q, nullptr);
+    EXPECT_FALSE(q->value) << symbol;
+    EXPECT_EQ(q->why.code, Refusal_code::Extension_fault);
+    EXPECT_NE(q->why.sentence.find("taken off at 2.5 mm"), std::string::npos) << q->why.sentence;
+  }
+  EXPECT_NEAR(Quantity_value(r, "Rm"), 440, 1e-9);
+  // The fall of the reading to 0 is no fracture; the force's fall at 14 % is.
+  EXPECT_TRUE(r.fracture_detected);
+  EXPECT_EQ(r.end_row, static_cast<int32_t>(Row_at(Fracture_strain)));
+}
+
+// Unload–reload loops at 0.5 % and 4 %: down to a tenth of the force and up
+// again along the elastic line of 200 GPa, 40 rows each way. Each loop's
+// unloading branch gives E; neither is a yield point or a fracture.
+Test_curve With_loops() {
+  std::vector<std::pair<double, double>> points;
+  auto loop_at = [&](double e) {
+    double top = Hardening(e);
+    for (int k = 1; k <= 40; ++k) {
+      double s = top - 0.9 * top * k / 40;
+      points.emplace_back(s, e - (top - s) / E);
+    }
+    for (int k = 39; k >= 1; --k) {
+      double s = top - 0.9 * top * k / 40;
+      points.emplace_back(s, e - (top - s) / E);
+    }
+  };
+  for (int k = 0; k <= static_cast<int>(std::lround(Fracture_strain / Step)); ++k) {
+    points.emplace_back(Hardening(k * Step), k * Step);
+    if (k == 100 || k == 800) loop_at(k * Step);
+  }
+  for (int k = 1; k <= 20; ++k) points.emplace_back(20, Fracture_strain + k * Step);
+  return Curve_of_points("loops", points);
+}
+
+TEST(Standard_loop_test, UnloadingBranchesGiveTheModulusAndNoYieldPointOrFracture) {
+  Test_curve c = With_loops();
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  ASSERT_EQ(r.loops.size(), 2u);
+  for (const Loop_modulus& loop : r.loops) {
+    EXPECT_NEAR(loop.E_MPa, E, 1e-6 * E);
+    EXPECT_TRUE(loop.quality_met);
+    EXPECT_GE(loop.rows, 30);
+  }
+  EXPECT_NEAR(r.modulus.E_MPa, E, 1e-6 * E);
+  EXPECT_EQ(r.extension_fault.kind, Extension_fault_kind::None) << r.extension_fault.sentence;
+  const Quantity* ReH = Find_quantity(r, "ReH");
+  ASSERT_NE(ReH, nullptr);
+  EXPECT_EQ(ReH->why.code, Refusal_code::No_yield_point) << ReH->why.sentence;
+  EXPECT_NEAR(Quantity_value(r, "Rm"), 440, 1e-9);
+  EXPECT_NEAR(Quantity_value(r, "Agt"), 9, 1e-9);
+  EXPECT_NEAR(Quantity_value(r, "At"), 14, 1e-9);
+}
+
+// A hold at 0.4 %: the extension stands still for 50 rows while the force
+// relaxes by 2 % of it, then the test goes on. No fault of the extensometer,
+// no yield point, and the reason says it was a hold.
+TEST(Standard_hold_test, HoldIsNoFrozenExtensometerAndNoYieldPoint) {
+  std::vector<std::pair<double, double>> points;
+  for (int k = 0; k <= static_cast<int>(std::lround(Fracture_strain / Step)); ++k) {
+    points.emplace_back(Hardening(k * Step), k * Step);
+    if (k == 80)
+      for (int j = 1; j <= 50; ++j) points.emplace_back(Hardening(k * Step) * (1 - 0.02 * j / 50), k * Step);
+  }
+  for (int k = 1; k <= 20; ++k) points.emplace_back(20, Fracture_strain + k * Step);
+  Test_curve c = Curve_of_points("hold", points);
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  EXPECT_EQ(r.extension_fault.kind, Extension_fault_kind::None) << r.extension_fault.sentence;
+  const Quantity* ReH = Find_quantity(r, "ReH");
+  ASSERT_NE(ReH, nullptr);
+  EXPECT_EQ(ReH->why.code, Refusal_code::No_yield_point);
+  EXPECT_NE(ReH->why.sentence.find("a hold (the force relaxes while the extension stands still)"), std::string::npos)
+      << ReH->why.sentence;
+  EXPECT_NEAR(Quantity_value(r, "Agt"), 9, 1e-9);
+  EXPECT_NEAR(Quantity_value(r, "At"), 14, 1e-9);
+}
+
+// The method's answer held against what the standard refuses or moves.
+bool Has(const std::vector<std::string>& warnings, const std::string& part) {
+  for (const std::string& w : warnings)
+    if (w.find(part) != std::string::npos) return true;
+  return false;
+}
+
+TEST(Standard_method_against_refusals_test, ProofForceWhereTheStandardRefusesRpIsNamed) {
+  // Brittle: linear to 400 MPa, then 0.1 % of plastic extension to fracture.
+  auto law = [](double e) { return e <= 0.002 ? E * e : 400 + 2000 * (e - 0.002); };
+  Test_curve c = Curve_of_points("brittle", Rows_of(law, 0.0031, 2e-5));
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  ASSERT_TRUE(r.modulus.determined);
+  const Quantity* Rp = Find_quantity(r, "Rp0.2");
+  ASSERT_NE(Rp, nullptr);
+  EXPECT_EQ(Rp->why.code, Refusal_code::No_intersection);
+  Method_answer method;
+  method.Fp_N = 5.6 * Bar_area();
+  EXPECT_TRUE(Has(Method_warnings(method, r, c.F, c.x), "but the standard evaluation refuses Rp0.2"));
+}
+
+TEST(Standard_method_against_refusals_test, MaximumForceWhereFmIsUndefinedOrMovedIsNamed) {
+  Test_curve plateau = Curve_of_points("Lüders", Rows_of(Plateau_into_necking, 0.06));
+  Standard_result r = Evaluate_curve(plateau.F, plateau.x, plateau.specimen, Options{});
+  Method_answer method;
+  method.Fm_N = 320 * Bar_area();
+  EXPECT_TRUE(Has(Method_warnings(method, r, plateau.F, plateau.x), "but the standard evaluation leaves Fm undefined"));
+
+  // An upper yield point of 480 MPa above the later maximum of 450 MPa.
+  auto high_yield = [](double e) {
+    if (e <= 0.0024 + 1e-12) return E * e;
+    if (e <= 0.03) return 400 + std::sin(e * 3000);
+    if (e <= 0.15) return 400 + 50 * (1 - std::pow((0.15 - e) / 0.12, 2));
+    return 450 - 2000 * (e - 0.15);
+  };
+  Test_curve high = Curve_of_points("high yield point", Rows_of(high_yield, 0.2));
+  r = Evaluate_curve(high.F, high.x, high.specimen, Options{});
+  ASSERT_NEAR(Quantity_value(r, "Rm"), 450, 0.01);
+  method.Fm_N = 480 * Bar_area();
+  EXPECT_TRUE(Has(Method_warnings(method, r, high.F, high.x), "kN is the upper yield force"));
+  method.Fm_N = 450 * Bar_area();
+  EXPECT_FALSE(Has(Method_warnings(method, r, high.F, high.x), "kN is the upper yield force"));
+}
+
+TEST(Standard_method_against_refusals_test, ElongationsPastAFailedExtensometerAreNamed) {
+  Test_curve c = Taken_off_at(0.08);
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  Method_answer method;
+  method.elongations = {"δgt", "δg"};
+  EXPECT_TRUE(Has(Method_warnings(method, r, c.F, c.x), "the method reports δgt, δg although the extension fails"));
+  c = Hardening_curve();
+  r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  EXPECT_EQ(Method_warnings(method, r, c.F, c.x), std::vector<std::string>{});
+}
+
 }  // namespace
