@@ -37,7 +37,8 @@ std::vector<Candidate> Neighbours(double lower, double upper,
 
 // The candidate to advise: the least move among those that meet the limits
 // with agreeing halves (the smaller Sm/m between equal moves); else the one
-// of smallest Sm/m, when it is less than 0.8 of the band's own.
+// of smallest Sm/m, when it is less than 0.8 of the band's own and its R²
+// no lower.
 const Candidate* Best(const std::vector<Candidate>& all, double lower, double upper, const Band_trial& given) {
   const Candidate* best = nullptr;
   for (const Candidate& c : all) {
@@ -48,7 +49,8 @@ const Candidate* Best(const std::vector<Candidate>& all, double lower, double up
   }
   if (best) return best;
   for (const Candidate& c : all)
-    if (c.trial.Sm_m < 0.8 * given.Sm_m && (!best || c.trial.Sm_m < best->trial.Sm_m)) best = &c;
+    if (c.trial.Sm_m < 0.8 * given.Sm_m && c.trial.R2 >= given.R2 && (!best || c.trial.Sm_m < best->trial.Sm_m))
+      best = &c;
   return best;
 }
 
