@@ -2,7 +2,9 @@
 #include "standard/curve_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "standard/text_format.h"
 
@@ -10,8 +12,10 @@ namespace tmet::standard {
 
 namespace {
 
-// At most this many second differences are sorted for a scatter.
-constexpr int32_t Scatter_sample = 65536;
+// About this many evenly spread rows give a median (of the second
+// differences for a scatter, of the steps for the usual step): enough for
+// its value, and cheap on a long curve.
+constexpr int32_t Scatter_sample = 4096;
 
 double Median_of(std::vector<double>& values) {
   if (values.empty()) return 0;
@@ -20,28 +24,19 @@ double Median_of(std::vector<double>& values) {
   return *middle;
 }
 
-struct Spike {
-  bool found = false;
-  double mean = 0;
-};
-
-// Whether row i of v stands out from both neighbours, which agree with each
-// other, by more than the threshold.
-Spike Spike_at(std::span<const double> v, size_t i, double scatter, double floor) {
-  double mean = (v[i - 1] + v[i + 1]) / 2;
-  double off = std::abs(v[i] - mean);
-  double level = std::max(std::abs(v[i - 1]), std::abs(v[i + 1]));
-  double limit = std::max({8 * scatter, 0.05 * level, floor});
-  bool neighbours_agree = std::abs(v[i + 1] - v[i - 1]) * 4 < off;
-  return {off > limit && neighbours_agree, mean};
-}
-
+// The rows of v that stand out from both neighbours, which agree with each
+// other, by more than eight times the scatter, the floor and 5 % of the
+// neighbours' level. Most rows fail the first, cheap test.
 void Find_spikes(std::span<const double> v, bool force, double floor, std::vector<Outlier_row>& out) {
   int32_t last = static_cast<int32_t>(v.size()) - 1;
-  double scatter = Row_scatter(v, 0, last);
+  double base = std::max(8 * Row_scatter(v, 0, last), floor);
   for (size_t i = 1; i + 1 < v.size(); ++i) {
-    Spike s = Spike_at(v, i, scatter, floor);
-    if (s.found) out.push_back({static_cast<int32_t>(i), force, v[i], s.mean});
+    double mean = (v[i - 1] + v[i + 1]) / 2;
+    double off = std::abs(v[i] - mean);
+    if (!(off > base)) continue;
+    double level = std::max(std::abs(v[i - 1]), std::abs(v[i + 1]));
+    bool neighbours_agree = std::abs(v[i + 1] - v[i - 1]) * 4 < off;
+    if (off > 0.05 * level && neighbours_agree) out.push_back({static_cast<int32_t>(i), force, v[i], mean});
   }
 }
 
@@ -55,16 +50,28 @@ std::span<const double> Replaced(std::span<const double> v, bool force, const st
   return store;
 }
 
-// The smallest step of the extension from one row to the next: the
-// channel's resolution.
-double Smallest_step(std::span<const double> x) {
-  double least = 0;
-  for (size_t i = 1; i < x.size(); ++i) {
-    double step = std::abs(x[i] - x[i - 1]);
-    if (step > 0 && (least == 0 || step < least)) least = step;
+}  // namespace
+
+double Smallest_step(std::span<const double> v, int32_t last) {
+  // Four running minima without branches (a zero step counts as infinite),
+  // so that the comparisons do not wait on each other.
+  constexpr double none = std::numeric_limits<double>::infinity();
+  std::array<double, 4> least = {none, none, none, none};
+  int32_t i = 1;
+  for (; i + 3 <= last; i += 4)
+    for (int32_t k = 0; k < 4; ++k) {
+      double step = std::abs(v[i + k] - v[i + k - 1]);
+      least[k] = std::min(least[k], step > 0 ? step : none);
+    }
+  for (; i <= last; ++i) {
+    double step = std::abs(v[i] - v[i - 1]);
+    least[0] = std::min(least[0], step > 0 ? step : none);
   }
-  return least;
+  double smallest = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+  return smallest == none ? 0 : smallest;
 }
+
+namespace {
 
 // The usual forward step of the extension per row over rows 1..last.
 double Usual_step(std::span<const double> x, int32_t last) {
@@ -110,7 +117,6 @@ struct Extension_watch {
 
   std::optional<Extension_fault> Runs_back(int32_t i) const {
     double back = reach - x[i];
-    if (!(back > std::max(0.005 * reach, resolution))) return std::nullopt;
     double unloading = slope > 0 ? std::max(0.0, reach_F - F[i]) / slope : back;
     if (back <= 1.5 * unloading + 0.002 * reach) return std::nullopt;
     std::string text = "the extension runs back from " + Number_text(reach) + " mm to " + Number_text(x[i]) +
@@ -123,29 +129,62 @@ struct Extension_watch {
 
   std::optional<Extension_fault> Jumps(int32_t i) const {
     double step = x[i] - x[i - 1];
-    if (!(step > std::max(50 * usual, 0.005 * gauge)) || F[i] < 0.1 * Fm) return std::nullopt;
+    if (F[i] < 0.1 * Fm) return std::nullopt;
     return Fault(Extension_fault_kind::Jumps, i - 1,
                  "the extension jumps by " + Number_text(step) + " mm from " + Row_text(i - 1) + " to " +
                      Row_text(i) + " (its usual step is " + Number_text(usual) + " mm): the extensometer slipped");
   }
 
-  std::optional<Extension_fault> Row(int32_t i) {
-    if (auto back = Runs_back(i)) return back;
-    if (auto jump = Jumps(i)) return jump;
+  // The limits the rows are first held against (the slow tests run only
+  // past them).
+  double back_limit = 0;  // the extension below which it runs back clearly
+  double jump_limit = 0;  // the step beyond which it jumps
+
+  // Row i: false when it shows no fault (the common case, kept cheap).
+  bool Faulty(int32_t i) {
+    if (x[i] < back_limit || x[i] - x[i - 1] > jump_limit) return true;
     bool stands = still_from >= 0 && x[i] <= x[still_from] + resolution;
-    if (!stands) {
-      if (auto still = Judge_still(i - 1, false)) return still;
-      still_from = F[i] >= 0.1 * Fm ? i : -1;
-      still_low = still_high = F[i];
-    } else {
+    if (stands) {
       still_low = std::min(still_low, F[i]);
       still_high = std::max(still_high, F[i]);
+    } else {
+      if (still_from >= 0 && i - 1 - still_from >= 2 && Judge_still(i - 1, false)) return true;
+      still_from = F[i] >= 0.1 * Fm ? i : -1;
+      still_low = still_high = F[i];
     }
-    if (x[i] >= reach) {
-      reach = x[i];
-      reach_F = F[i];
-    }
+    if (x[i] >= reach) Reached(i);
+    return false;
+  }
+
+  // The fault at a row Faulty named, if the slow tests confirm it; the row
+  // is then taken as it would have been without the fault's suspicion.
+  std::optional<Extension_fault> Fault_at(int32_t i) {
+    if (x[i] < back_limit)
+      if (auto back = Runs_back(i)) return back;
+    if (x[i] - x[i - 1] > jump_limit)
+      if (auto jump = Jumps(i)) return jump;
+    if (still_from >= 0 && !(x[i] <= x[still_from] + resolution))
+      if (auto still = Judge_still(i - 1, false)) return still;
     return std::nullopt;
+  }
+
+  // Row i once Fault_at found nothing: its run and reach are carried on.
+  void Carry_on(int32_t i) {
+    bool stands = still_from >= 0 && x[i] <= x[still_from] + resolution;
+    if (stands) {
+      still_low = std::min(still_low, F[i]);
+      still_high = std::max(still_high, F[i]);
+    } else {
+      still_from = F[i] >= 0.1 * Fm ? i : -1;
+      still_low = still_high = F[i];
+    }
+    if (x[i] >= reach) Reached(i);
+  }
+
+  void Reached(int32_t i) {
+    reach = x[i];
+    reach_F = F[i];
+    back_limit = reach - std::max(0.005 * reach, resolution);
   }
 };
 
@@ -199,12 +238,15 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 
 Extension_fault Find_extension_fault(std::span<const double> F, std::span<const double> x, double Fm, int32_t last,
                                      double drop, double gauge_mm) {
-  Extension_watch w{F, x, Fm, drop, gauge_mm, Rough_elastic_slope(F, x, Fm), Smallest_step(x.first(last + 1)),
+  Extension_watch w{F, x, Fm, drop, gauge_mm, Rough_elastic_slope(F, x, Fm), Smallest_step(x, last),
                     Usual_step(x, last), last};
-  w.reach = x[0];
-  w.reach_F = F[0];
-  for (int32_t i = 1; i <= last; ++i)
-    if (auto fault = w.Row(i)) return *fault;
+  w.jump_limit = std::max(50 * w.usual, 0.005 * gauge_mm);
+  w.Reached(0);
+  for (int32_t i = 1; i <= last; ++i) {
+    if (!w.Faulty(i)) continue;
+    if (auto fault = w.Fault_at(i)) return *fault;
+    w.Carry_on(i);
+  }
   if (auto still = w.Judge_still(last, true)) return *still;
   return Extension_fault{};
 }

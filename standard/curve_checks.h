@@ -22,6 +22,10 @@ namespace tmet::standard {
 // change); on long curves from evenly spread rows.
 double Row_scatter(std::span<const double> values, int32_t first, int32_t last);
 
+// The smallest step of values from one row to the next over rows 0..last
+// (0 when they never change): the channel's resolution.
+double Smallest_step(std::span<const double> values, int32_t last);
+
 // The rows of force or extension that stand out from both neighbours, which
 // agree with each other, by more than eight times the row-to-row scatter and
 // 5 % of their level. When there are some, store_F and store_x receive

@@ -532,17 +532,6 @@ std::optional<Refusal> Band_in_plastic_range(const Curve& c, const Specimen& sp,
   return std::nullopt;
 }
 
-// Half the force's resolution: half the smallest step of the force from one
-// row to the next up to row end.
-double Half_force_step(const Curve& c) {
-  double least = 0;
-  for (int32_t i = 1; i <= c.end; ++i) {
-    double step = std::abs(c.F[i] - c.F[i - 1]);
-    if (step > 0 && (least == 0 || step < least)) least = step;
-  }
-  return least / 2;
-}
-
 struct Evaluation {
   const Curve& c;   // up to fracture
   const Curve& ce;  // up to the last row whose extension is trusted
@@ -665,7 +654,7 @@ struct Evaluation {
   // The rows of a flat maximum: those next to the row of Fm whose force is
   // within half the force's resolution of it.
   std::pair<int32_t, int32_t> Flat_top() const {
-    double half = Half_force_step(c);
+    double half = Smallest_step(c.F, c.end) / 2;  // half the force's resolution
     int32_t first = r.Fm_row, last = r.Fm_row;
     while (first > 0 && c.F[first - 1] >= r.Fm_N - half) --first;
     while (last < c.end && c.F[last + 1] >= r.Fm_N - half) ++last;
