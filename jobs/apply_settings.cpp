@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include <tmet/component_folder.h>
 #include <tmet/settings_dialogs.h>
 #include <tmet/status_meanings.h>
 #include "jobs/host_error.h"
@@ -288,6 +289,8 @@ class Dialog_operator {
       std::string text = Text_to_utf8(boxes[i].text);
       std::string meaning;
       if (const Message_meaning* known = Message_meaning_of(text)) meaning = known->meaning;
+      if (text == "设置文件保存失败！")
+        meaning += "; its folder is " + Component_folder() + ": choose another with TMET_FOLDER or tmet_set_folder";
       if (text == "输入的数据不对！！" && job_.settings) {
         std::string problem = Input_problem(*job_.settings);
         if (!problem.empty()) meaning = "the input is wrong: " + problem;

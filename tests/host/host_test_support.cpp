@@ -96,10 +96,11 @@ std::vector<std::string> Job_folder::Files() const {
 namespace {
 
 Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>& args,
-                        const std::vector<std::string>& environment, uint64_t most_bytes) {
+                        const std::vector<std::string>& environment, uint64_t most_bytes,
+                        const char* standard_output = nullptr) {
   // The captured output goes beside the folder, not into it, so that tests
   // can look at exactly the files tmet wrote.
-  std::string out_path = folder.Path().string() + ".stdout";
+  std::string out_path = standard_output != nullptr ? standard_output : folder.Path().string() + ".stdout";
   std::string err_path = folder.Path().string() + ".stderr";
   // TMET_TEST_WRAPPER (say "valgrind --error-exitcode=99 -q") runs tmet
   // under another program; its words go before tmet's.
@@ -138,8 +139,9 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
   ::waitpid(child, &status, 0);
   Program_run run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Read_whole(out_path);
   run.err = Read_whole(err_path);
+  if (standard_output != nullptr) return run;
+  run.out = Read_whole(out_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
   return run;
@@ -155,6 +157,10 @@ Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& a
 Program_run Run_tmet_with_file_size_limit(const Job_folder& folder, const std::vector<std::string>& args,
                                           uint64_t most_bytes) {
   return Run_tmet_in(folder, args, {}, most_bytes);
+}
+
+Program_run Run_tmet_into_full_device(const Job_folder& folder, const std::vector<std::string>& args) {
+  return Run_tmet_in(folder, args, {}, 0, "/dev/full");
 }
 
 std::vector<std::string> Lines_of(const std::string& text) {
