@@ -91,7 +91,7 @@ Extension_fault Fault(Extension_fault_kind kind, int32_t last_row, std::string s
 // The pass of Find_extension_fault, one row at a time.
 struct Extension_watch {
   std::span<const double> F, x;
-  double Fm, drop, gauge, slope, resolution, usual;
+  double Fm, drop, gauge, slope, resolution, usual, scatter;
   int32_t last;
   int32_t still_from = -1;   // first row of the extension standing still
   double still_low = 0, still_high = 0;  // force range while it stands
@@ -118,7 +118,7 @@ struct Extension_watch {
   std::optional<Extension_fault> Runs_back(int32_t i) const {
     double back = reach - x[i];
     double unloading = slope > 0 ? std::max(0.0, reach_F - F[i]) / slope : back;
-    if (back <= 1.5 * unloading + 0.002 * reach) return std::nullopt;
+    if (reach_F < 0.1 * Fm || back <= 1.5 * unloading + 0.002 * reach + 8 * scatter) return std::nullopt;
     std::string text = "the extension runs back from " + Number_text(reach) + " mm to " + Number_text(x[i]) +
                        " mm at " + Row_text(i) + " while the force falls from " + Number_text(reach_F) + " N to " +
                        Number_text(F[i]) + " N";
@@ -184,7 +184,7 @@ struct Extension_watch {
   void Reached(int32_t i) {
     reach = x[i];
     reach_F = F[i];
-    back_limit = reach - std::max(0.005 * reach, resolution);
+    back_limit = reach - std::max({0.005 * reach, resolution, 8 * scatter});
   }
 };
 
@@ -239,7 +239,7 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 Extension_fault Find_extension_fault(std::span<const double> F, std::span<const double> x, double Fm, int32_t last,
                                      double drop, double gauge_mm) {
   Extension_watch w{F, x, Fm, drop, gauge_mm, Rough_elastic_slope(F, x, Fm), Smallest_step(x, last),
-                    Usual_step(x, last), last};
+                    Usual_step(x, last), Row_scatter(x, 0, last), last};
   w.jump_limit = std::max(50 * w.usual, 0.005 * gauge_mm);
   w.Reached(0);
   for (int32_t i = 1; i <= last; ++i) {

@@ -45,10 +45,11 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 // The first fault of the extension channel at or before row last: where it
 // stands still over three rows or more while the force rises by more than
 // 2 % of Fm (past 10 % of Fm, so that a preload counts not), or falls by more
-// than drop · Fm and it never moves again before row last; where it runs back
-// by more than 0.5 % of the extension reached and more than an unloading of
-// the force at the elastic slope explains (taken off when it falls below a
-// tenth of it); where it jumps forward in one row by more than fifty times
+// than drop · Fm and it never moves again before row last; where it runs
+// back, past 10 % of Fm, by more than 0.5 % of the extension reached, eight
+// times its scatter from row to row, and what an unloading of the force at
+// the elastic slope explains (taken off when it falls below a tenth of it);
+// where it jumps forward in one row by more than fifty times
 // its usual step and 0.5 % of the gauge length. Kind None when it holds.
 Extension_fault Find_extension_fault(std::span<const double> F, std::span<const double> x, double Fm, int32_t last,
                                      double drop, double gauge_mm);

@@ -3,7 +3,10 @@
 // by more than an elastic strain, and the line fitted over the branch.
 #include "standard/unload_loops.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "standard/curve_checks.h"
 
 namespace tmet::standard {
 
@@ -45,15 +48,16 @@ Line_fit Fit_between(std::span<const double> F, std::span<const double> x, int32
 
 // The loop whose unloading begins at row top, if there is one: its lowest
 // force before the extension is back at the top (more than a tenth below
-// the top), then the row where the force is regained, within an elastic
+// the top and more than least_fall), then the row where the force is regained, within an elastic
 // strain of extension past the top.
 std::optional<Loop_modulus> Loop_from(std::span<const double> F, std::span<const double> x, int32_t top, int32_t end,
-                                      double gauge_mm) {
+                                      double gauge_mm, double least_fall) {
   int32_t bottom = top;
   int32_t i = top + 1;
   for (; i <= end && F[i] < F[top] && x[i] <= x[top]; ++i)
     if (F[i] < F[bottom]) bottom = i;
-  if (!(F[top] - F[bottom] > 0.1 * F[top]) || !(x[bottom] < x[top])) return std::nullopt;
+  double fall = F[top] - F[bottom];
+  if (!(fall > 0.1 * F[top]) || !(fall > least_fall) || !(x[bottom] < x[top])) return std::nullopt;
   for (; i <= end && F[i] < F[top] && x[i] <= x[top] + 0.002 * gauge_mm; ++i) {
   }
   if (i > end || F[i] < F[top]) return std::nullopt;
@@ -69,9 +73,14 @@ std::optional<Loop_modulus> Loop_from(std::span<const double> F, std::span<const
 std::vector<Loop_modulus> Find_loops(std::span<const double> F, std::span<const double> x, int32_t end,
                                      double area_mm2, double gauge_mm, const Quality_limits& quality) {
   std::vector<Loop_modulus> loops;
+  if (end < 2) return loops;
+  // A loop falls by more than a tenth of a force of 10 % of Fm at least, and
+  // by more than eight times the force's scatter from row to row.
+  double highest = *std::max_element(F.begin(), F.begin() + end + 1);
+  double least_fall = std::max(0.01 * highest, 8 * Row_scatter(F, 0, end));
   for (int32_t i = 1; i <= end; ++i) {
     if (!(F[i] < F[i - 1] && x[i] < x[i - 1])) continue;
-    auto loop = Loop_from(F, x, i - 1, end, gauge_mm);
+    auto loop = Loop_from(F, x, i - 1, end, gauge_mm, least_fall);
     if (!loop) continue;
     double fall = F[loop->top_row] - F[loop->bottom_row];
     double low = F[loop->bottom_row] + 0.1 * fall, high = F[loop->bottom_row] + 0.9 * fall;

@@ -1,5 +1,6 @@
 // Unload–reload loops of a tensile curve: where the force falls by more than
-// a tenth while the extension runs back with it, and rises again to where
+// a tenth (and 1 % of Fm, and eight times its scatter from row to row) while
+// the extension runs back with it, and rises again to where
 // the unloading began. The regression over the middle of each unloading
 // branch gives a modulus beside the band fit; the loops are never taken for
 // a yield point or a fracture.

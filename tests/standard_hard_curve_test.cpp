@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <variant>
 
 #include "standard_curves.h"
@@ -396,6 +397,25 @@ TEST(Standard_method_against_refusals_test, ElongationsPastAFailedExtensometerAr
   c = Hardening_curve();
   r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
   EXPECT_EQ(Method_warnings(method, r, c.F, c.x), std::vector<std::string>{});
+}
+
+// 200,000 rows with noise on both channels (0.2 % of Fm on the force,
+// 0.5 µm on the extension): the scatter is no outlier and no fault of the
+// extensometer, and E and Rp0.2 stay those of the law.
+TEST(Standard_noisy_curve_test, NoiseOnBothChannelsIsNoFaultAndNoOutlier) {
+  Test_curve c = Ramberg_osgood_curve(200000, 350, 12, 480, 200000);
+  std::mt19937 generator(3);
+  std::normal_distribution<double> force_noise(0, 0.002 * c.F.back()), extension_noise(0, 0.5e-3);
+  for (double& F : c.F) F += force_noise(generator);
+  for (double& x : c.x) x += extension_noise(generator);
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  EXPECT_EQ(r.extension_fault.kind, Extension_fault_kind::None) << r.extension_fault.sentence;
+  EXPECT_EQ(r.outliers.size(), 0u);
+  EXPECT_TRUE(r.loops.empty());
+  ASSERT_TRUE(r.modulus.determined);
+  EXPECT_NEAR(r.modulus.E_MPa, 200000, 0.01 * 200000);
+  EXPECT_NEAR(Quantity_value(r, "Rp0.2"), 350, 0.01 * 350);
+  EXPECT_FALSE(r.fracture_detected);
 }
 
 }  // namespace
