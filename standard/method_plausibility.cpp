@@ -2,7 +2,8 @@
 // segment lies, how far its modulus and its proof force are from the
 // standard ones, and whether it succeeded or failed where the standard did
 // the opposite or refused the quantity (a proof force, a maximum force, an
-// elongation past a failed extensometer). Each finding is one sentence with the numbers.
+// elongation past a failed extensometer). Each finding is one sentence with
+// the numbers.
 #include <algorithm>
 #include <cmath>
 

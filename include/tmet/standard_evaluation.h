@@ -264,8 +264,8 @@ constexpr double Method_E_margin = 0.10;
 // margin, its Fp was reached at the first row, it succeeded where the
 // standard refused the modulus, it gives a proof force where the standard
 // refuses Rp, a maximum force where Fm is undefined or moved past a higher
-// upper yield force, elongations past a failed extensometer, and so on. The curve is needed to place the
-// segment's rows.
+// upper yield force, elongations past a failed extensometer, and so on. The
+// curve is needed to place the segment's rows.
 TMET_API std::vector<std::string> Method_warnings(const Method_answer& method, const Standard_result& standard,
                                          std::span<const double> force_N, std::span<const double> extension_mm,
                                          double E_margin = Method_E_margin);
