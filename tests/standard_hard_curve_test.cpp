@@ -321,28 +321,73 @@ TEST(Standard_loop_test, UnloadingBranchesGiveTheModulusAndNoYieldPointOrFractur
   EXPECT_NEAR(Quantity_value(r, "At"), 14, 1e-9);
 }
 
-// A hold at 0.4 %: the extension stands still for 50 rows while the force
-// relaxes by 2 % of it, then the test goes on. No fault of the extensometer,
-// no yield point, and the reason says it was a hold.
-TEST(Standard_hold_test, HoldIsNoFrozenExtensometerAndNoYieldPoint) {
+// An event at 0.4 % strain of the hardening curve, inserted after that row:
+// rows of (stress, strain) relative to the row's own.
+struct Fall_case {
+  const char* name;
+  std::function<std::vector<std::pair<double, double>>(double, double)> event;
+  const char* named;  // how the reason names the fall
+};
+
+void PrintTo(const Fall_case& c, std::ostream* os) { *os << c.name; }
+
+class Standard_fall_kind_test : public testing::TestWithParam<Fall_case> {};
+
+// The fall is passed again within 0.1 % of Le: no upper yield point, no
+// fault of the extensometer, no loop, and the reason says what it was.
+TEST_P(Standard_fall_kind_test, FallPassedAgainIsNamedForWhatItWas) {
   std::vector<std::pair<double, double>> points;
   for (int k = 0; k <= static_cast<int>(std::lround(Fracture_strain / Step)); ++k) {
     points.emplace_back(Hardening(k * Step), k * Step);
     if (k == 80)
-      for (int j = 1; j <= 50; ++j) points.emplace_back(Hardening(k * Step) * (1 - 0.02 * j / 50), k * Step);
+      for (const auto& row : GetParam().event(Hardening(k * Step), k * Step)) points.push_back(row);
   }
   for (int k = 1; k <= 20; ++k) points.emplace_back(20, Fracture_strain + k * Step);
-  Test_curve c = Curve_of_points("hold", points);
+  Test_curve c = Curve_of_points(GetParam().name, points);
   Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
   EXPECT_EQ(r.extension_fault.kind, Extension_fault_kind::None) << r.extension_fault.sentence;
+  EXPECT_TRUE(r.loops.empty());
   const Quantity* ReH = Find_quantity(r, "ReH");
   ASSERT_NE(ReH, nullptr);
   EXPECT_EQ(ReH->why.code, Refusal_code::No_yield_point);
-  EXPECT_NE(ReH->why.sentence.find("a hold (the force relaxes while the extension stands still)"), std::string::npos)
-      << ReH->why.sentence;
+  EXPECT_NE(ReH->why.sentence.find(GetParam().named), std::string::npos) << ReH->why.sentence;
   EXPECT_NEAR(Quantity_value(r, "Agt"), 9, 1e-9);
   EXPECT_NEAR(Quantity_value(r, "At"), 14, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosedForm, Standard_fall_kind_test,
+    testing::Values(
+        // The extension stands still for 50 rows while the force relaxes by 2 %.
+        Fall_case{"hold",
+                  [](double s, double e) {
+                    std::vector<std::pair<double, double>> rows;
+                    for (int j = 1; j <= 50; ++j) rows.emplace_back(s * (1 - 0.02 * j / 50), e);
+                    return rows;
+                  },
+                  "a hold (the force relaxes while the extension stands still)"},
+        // Down by 5 % along the elastic line and up again, 10 rows each way:
+        // too small for a loop.
+        Fall_case{"unloading",
+                  [](double s, double e) {
+                    std::vector<std::pair<double, double>> rows;
+                    for (int j = 1; j <= 20; ++j) {
+                      double t = 0.05 * s * (j <= 10 ? j : 20 - j) / 10;
+                      rows.emplace_back(s - t, e - t / E);
+                    }
+                    return rows;
+                  },
+                  "an unloading of the specimen"},
+        // A fall of 2 % in one row, made good over three rows while the
+        // extension goes on.
+        Fall_case{"serration",
+                  [](double s, double e) {
+                    std::vector<std::pair<double, double>> rows;
+                    for (int j = 1; j <= 3; ++j) rows.emplace_back(s * (0.98 + 0.006 * (j - 1)), e + j * Step / 4);
+                    return rows;
+                  },
+                  "a serration of the plastic flow"}),
+    [](const testing::TestParamInfo<Fall_case>& info) { return std::string(info.param.name); });
 
 // The method's answer held against what the standard refuses or moves.
 bool Has(const std::vector<std::string>& warnings, const std::string& part) {
