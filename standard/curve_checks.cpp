@@ -110,7 +110,9 @@ struct Extension_watch {
   std::optional<Extension_fault> Judge_still(int32_t end, bool to_the_end) const {
     if (still_from < 0 || end - still_from < 2) return std::nullopt;
     double rise = still_high - F[still_from], fall = F[still_from] - still_low;
-    if (rise > 0.02 * Fm) return Frozen(still_from, "rises", rise);
+    // Within one step of its resolution the extension may stand while the
+    // force rises elastically by up to slope × resolution.
+    if (rise > std::max(0.02 * Fm, 1.5 * slope * resolution)) return Frozen(still_from, "rises", rise);
     if (to_the_end && fall > drop * Fm) return Frozen(still_from, "falls", fall);
     return std::nullopt;
   }

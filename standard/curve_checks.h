@@ -44,7 +44,8 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 
 // The first fault of the extension channel at or before row last: where it
 // stands still over three rows or more while the force rises by more than
-// 2 % of Fm (past 10 % of Fm, so that a preload counts not), or falls by more
+// 2 % of Fm and 1.5 times the elastic rise over one step of its resolution
+// (past 10 % of Fm, so that a preload counts not), or falls by more
 // than drop · Fm and it never moves again before row last; where it runs
 // back, past 10 % of Fm, by more than 0.5 % of the extension reached, eight
 // times its scatter from row to row, and what an unloading of the force at

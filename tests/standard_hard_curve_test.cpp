@@ -58,6 +58,7 @@ struct Hard_case {
   Extension_fault_kind fault = Extension_fault_kind::None;
   size_t outliers = 0;
   bool fracture = true;
+  double E_share = 1e-6;  // of the modulus, the tolerance of the fit
 };
 
 void PrintTo(const Hard_case& c, std::ostream* os) { *os << c.name; }
@@ -142,7 +143,7 @@ TEST_P(Standard_hard_curve_test, GivesTheValueOrTheRefusalOfTheConstruction) {
   Test_curve c = k.curve();
   Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
   ASSERT_TRUE(r.modulus.determined) << r.modulus.why.sentence;
-  EXPECT_NEAR(r.modulus.E_MPa, E, 1e-6 * E);
+  EXPECT_NEAR(r.modulus.E_MPa, E, k.E_share * E);
   for (const auto& [symbol, expected] : k.expected) {
     const Quantity* q = Find_quantity(r, symbol);
     ASSERT_NE(q, nullptr) << symbol;
@@ -221,6 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
         Hard_case{"flat_maximum", [] { return Curve_of_points("flat", Rows_of(Flat_top, 0.08)); },
                   {{"Rm", Value{370, 1e-9}}, {"Agt", Value{3.7, 1e-9}}, {"Ag", Value{3.7 - 370.0 / E * 100, 1e-6}},
                    {"At", Value{8, 1e-9}}}},
+        // The extension read in steps of 10 µm (0.02 % of Le): the force
+        // rises over several rows of one reading in the elastic range, which
+        // is no frozen extensometer.
+        Hard_case{"coarse_extensometer",
+                  [] {
+                    Test_curve c = Hardening_curve();
+                    for (double& x : c.x) x = std::round(x / 0.01) * 0.01;
+                    return c;
+                  },
+                  {{"Rm", Value{440, 1e-9}}, {"Agt", Value{9, 0.02}}, {"At", Value{14, 0.02}}},
+                  Extension_fault_kind::None, 0, true, 0.01},
         Hard_case{"plateau_into_necking", [] { return Curve_of_points("Lüders", Rows_of(Plateau_into_necking, 0.06)); },
                   {{"ReH", Value{320, 1e-9}}, {"ReL", Value{294, 1e-9}}, {"Rm", Refusal_code::No_work_hardening},
                    {"Ag", Refusal_code::No_work_hardening}, {"Agt", Refusal_code::No_work_hardening},
