@@ -79,7 +79,8 @@ std::vector<Loop_modulus> Find_loops(std::span<const double> F, std::span<const 
   double highest = *std::max_element(F.begin(), F.begin() + end + 1);
   double least_fall = std::max(0.01 * highest, 8 * Row_scatter(F, 0, end));
   for (int32_t i = 1; i <= end; ++i) {
-    if (!(F[i] < F[i - 1] && x[i] < x[i - 1])) continue;
+    // Both fall: one test, not two (the force alone falls at every other row of noise).
+    if (!((F[i] < F[i - 1]) & (x[i] < x[i - 1]))) continue;
     auto loop = Loop_from(F, x, i - 1, end, gauge_mm, least_fall);
     if (!loop) continue;
     double fall = F[loop->top_row] - F[loop->bottom_row];
