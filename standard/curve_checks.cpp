@@ -142,38 +142,32 @@ struct Extension_watch {
   double back_limit = 0;  // the extension below which it runs back clearly
   double jump_limit = 0;  // the step beyond which it jumps
 
-  // Row i: false when it shows no fault (the common case, kept cheap).
+  bool Stands(int32_t i) const { return still_from >= 0 && x[i] <= x[still_from] + resolution; }
+
+  // Row i: false when it shows no fault (the common case, kept cheap), its
+  // run and reach then carried on; true when Fault_at must look closer.
   bool Faulty(int32_t i) {
     if (x[i] < back_limit || x[i] - x[i - 1] > jump_limit) return true;
-    bool stands = still_from >= 0 && x[i] <= x[still_from] + resolution;
-    if (stands) {
-      still_low = std::min(still_low, F[i]);
-      still_high = std::max(still_high, F[i]);
-    } else {
-      if (still_from >= 0 && i - 1 - still_from >= 2 && Judge_still(i - 1, false)) return true;
-      still_from = F[i] >= 0.1 * Fm ? i : -1;
-      still_low = still_high = F[i];
-    }
-    if (x[i] >= reach) Reached(i);
+    if (!Stands(i) && still_from >= 0 && i - 1 - still_from >= 2 && Judge_still(i - 1, false)) return true;
+    Carry_on(i);
     return false;
   }
 
-  // The fault at a row Faulty named, if the slow tests confirm it; the row
-  // is then taken as it would have been without the fault's suspicion.
+  // The fault at a row Faulty flagged, when the full tests confirm it.
   std::optional<Extension_fault> Fault_at(int32_t i) {
     if (x[i] < back_limit)
       if (auto back = Runs_back(i)) return back;
     if (x[i] - x[i - 1] > jump_limit)
       if (auto jump = Jumps(i)) return jump;
-    if (still_from >= 0 && !(x[i] <= x[still_from] + resolution))
+    if (!Stands(i))
       if (auto still = Judge_still(i - 1, false)) return still;
     return std::nullopt;
   }
 
-  // Row i once Fault_at found nothing: its run and reach are carried on.
+  // Row i without a fault: the run of rows standing still and the largest
+  // extension go on.
   void Carry_on(int32_t i) {
-    bool stands = still_from >= 0 && x[i] <= x[still_from] + resolution;
-    if (stands) {
+    if (Stands(i)) {
       still_low = std::min(still_low, F[i]);
       still_high = std::max(still_high, F[i]);
     } else {
