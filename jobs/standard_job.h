@@ -1,10 +1,13 @@
 // The optional "standard" block of a job file: what the standards-based
 // evaluation beside the method takes from the job (force band, a fixed
-// modulus, the quantities to report, an extensometer taken off on purpose
-// and the crosshead channel that carries the extension on).
+// modulus, the quantities to report, the n-value's range, the final
+// cross-section, the time channel, the classes and measurement limits of the
+// uncertainty, whether the true curve is printed, an extensometer taken off
+// on purpose and the crosshead channel that carries the extension on).
 //
 // Conventions: the band is in percent of Fm, the fixed modulus in GPa as the
-// file gives it; symbols are as the evaluation names them ("Rp0.2", "ReH").
+// file gives it; symbols are as the evaluation names them ("Rp0.2", "ReH");
+// the n-value's range in percent of plastic strain, final sizes in mm.
 #pragma once
 
 #include <array>
@@ -13,6 +16,10 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include <tmet/standard_hardening.h>
+#include <tmet/standard_reduction_of_area.h>
+#include <tmet/standard_uncertainty.h>
 
 namespace tmet::jobs {
 
@@ -23,6 +30,11 @@ struct Standard_job {
   // The quantities to report, in the evaluation's order; all when absent.
   // An "Rp…" or "Rt…" symbol also asks for that extension.
   std::optional<std::vector<std::string>> report;
+  std::optional<tmet::standard::Hardening_range> n_range;  // 10 %–Ag when absent
+  tmet::standard::Final_section final_section;              // for Z
+  std::optional<std::string> time_channel;                  // name of the curve's time column
+  tmet::standard::Uncertainty_inputs uncertainty;
+  bool true_curve = false;                                   // print the true curve in the JSON output
   // The extensometer was taken off on purpose at this extension (mm); past
   // it the extension is carried on by the channel named crosshead.
   std::optional<double> extensometer_removed_at_mm;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "jobs/standard_further_run.h"
+
 namespace tmet::jobs {
 
 namespace {
@@ -142,10 +144,12 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
     const std::vector<float>& h32 = outcome.curve.channels[*crosshead_channel];
     crosshead.assign(h32.begin(), h32.end());
   }
-  report.result = Evaluate_curve(F, x, crosshead, Specimen_of(job, outcome), report.options);
+  report.specimen = Specimen_of(job, outcome);
+  report.result = Evaluate_curve(F, x, crosshead, report.specimen, report.options);
   if (job.standard && job.standard->crosshead && !crosshead_channel)
     report.result.warnings.push_back("\"standard.crosshead\" names no channel of the curve (\"" + *job.standard->crosshead +
                                      "\"): the extension is not carried on past the extensometer");
+  if (!compression) report.further = Standard_further_of(job, outcome, F, x, report);
   Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
   report.method_warnings = Method_warnings(method, report.result, F, x);
   return report;

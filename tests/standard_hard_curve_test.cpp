@@ -11,6 +11,9 @@
 #include <random>
 #include <variant>
 
+#include <tmet/standard_energy.h>
+#include <tmet/standard_true_curve.h>
+
 #include "standard_curves.h"
 
 namespace {
@@ -473,6 +476,29 @@ TEST(Standard_noisy_curve_test, NoiseOnBothChannelsIsNoFaultAndNoOutlier) {
   EXPECT_NEAR(r.modulus.E_MPa, 200000, 0.01 * 200000);
   EXPECT_NEAR(Quantity_value(r, "Rp0.2"), 350, 0.01 * 350);
   EXPECT_FALSE(r.fracture_detected);
+}
+
+// The work and the true curve read the recorded extension: they stop at the
+// last row it holds, and the work to Fm needs Fm.
+TEST(Standard_further_after_faults_test, WorkAndTrueCurveStopWhereTheExtensionFails) {
+  Test_curve c = Taken_off_at(0.08);
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  ASSERT_EQ(r.extension_fault.kind, Extension_fault_kind::Taken_off);
+  EXPECT_EQ(Last_recorded_extension_row(r), static_cast<int32_t>(Row_at(0.08)));
+  Energy w = Work_of_curve(c.F, c.x, c.specimen, r);
+  EXPECT_FALSE(w.to_Fm.value);
+  EXPECT_EQ(w.to_Fm.why.code, Refusal_code::Extension_fault);
+  EXPECT_FALSE(w.to_fracture.value);
+  EXPECT_EQ(w.to_fracture.why.code, Refusal_code::Extension_fault);
+  True_curve t = True_stress_strain(c.F, c.x, c.specimen, r);
+  ASSERT_FALSE(t.rows.empty());
+  EXPECT_EQ(t.rows.back(), static_cast<int32_t>(Row_at(0.08)));
+
+  Test_curve plateau = Curve_of_points("Lüders", Rows_of(Plateau_into_necking, 0.06));
+  r = Evaluate_curve(plateau.F, plateau.x, plateau.specimen, Options{});
+  w = Work_of_curve(plateau.F, plateau.x, plateau.specimen, r);
+  EXPECT_EQ(w.to_Fm.why.code, Refusal_code::No_work_hardening);
+  EXPECT_TRUE(w.to_fracture.value);
 }
 
 }  // namespace

@@ -43,7 +43,11 @@ enum class Refusal_code {
   Bad_final_length,    // Lu shorter than L0
   No_maximum,          // compression: the force rises to the end, no failure
   Extension_fault,     // the extension channel cannot be trusted where the quantity is read
-  No_work_hardening    // discontinuous yielding without work hardening: Fm is not defined
+  No_work_hardening,   // discontinuous yielding without work hardening: Fm is not defined
+  Range_not_uniform,   // n: the strain range reaches past Ag or holds too few rows
+  No_final_section,    // Z: neither Su nor the final sizes given
+  Bad_final_section,   // Z: Su not positive or larger than So
+  No_time              // rates: the curve has no time channel, or it does not advance
 };
 
 // The stable text of a code, as written into output files ("no_yield_point").
@@ -235,6 +239,11 @@ TMET_API Standard_result Evaluate_curve(std::span<const double> force_N,
 TMET_API Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const double> extension_mm,
                                         std::span<const double> crosshead_mm, const Specimen& specimen,
                                         const Options& options);
+
+// The last row whose recorded extension holds: the end of the evaluation,
+// or the last trusted row of a failed (or removed) extensometer before it.
+// What reads the recorded extension itself stops there.
+TMET_API int32_t Last_recorded_extension_row(const Standard_result& result);
 
 // The quantity of a symbol in a result, or nullptr.
 TMET_API const Quantity* Find_quantity(const Standard_result& result, const std::string& symbol);

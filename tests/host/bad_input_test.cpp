@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
                       Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
                                  "tmet: --plot: draws one job, not a batch"},
-                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
+                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, validate, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The usage text names every option of every command: without a command it
