@@ -12,6 +12,7 @@
 #include <variant>
 
 #include <tmet/standard_energy.h>
+#include <tmet/standard_test_rate.h>
 #include <tmet/standard_true_curve.h>
 
 #include "standard_curves.h"
@@ -493,6 +494,13 @@ TEST(Standard_further_after_faults_test, WorkAndTrueCurveStopWhereTheExtensionFa
   True_curve t = True_stress_strain(c.F, c.x, c.specimen, r);
   ASSERT_FALSE(t.rows.empty());
   EXPECT_EQ(t.rows.back(), static_cast<int32_t>(Row_at(0.08)));
+
+  // One row a second: the strain rate to Fm would read the extension past 8 %.
+  std::vector<double> time_s(c.F.size());
+  for (size_t i = 0; i < time_s.size(); ++i) time_s[i] = static_cast<double>(i);
+  Test_rates rates = Test_rate_conformity(c.F, c.x, time_s, c.specimen, r);
+  ASSERT_FALSE(rates.ranges.empty());
+  for (const Rate_range& range : rates.ranges) EXPECT_LE(range.last_row, Last_recorded_extension_row(r)) << range.name;
 
   Test_curve plateau = Curve_of_points("Lüders", Rows_of(Plateau_into_necking, 0.06));
   r = Evaluate_curve(plateau.F, plateau.x, plateau.specimen, Options{});
