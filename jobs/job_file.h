@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "jobs/job.h"
 
 namespace tmet::jobs {
@@ -22,6 +24,9 @@ Job Read_job_file(const std::string& path);
 // The same for job text already in memory; path names it in errors and is
 // the base of a relative curve path.
 Job Parse_job_text(const std::string& text, const std::string& path);
+
+// The same for a job already read as a JSON value.
+Job Read_job_value(const nlohmann::json& root, const std::string& path);
 
 // 1-based line and column (in characters) of the character at a 0-based byte
 // offset of a UTF-8 text.

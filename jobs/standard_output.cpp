@@ -91,16 +91,11 @@ json Yield_json(const Standard_report& report) {
   return {{"upper_row", y.upper_row}, {"lower_row", y.lower_row}, {"hardening_row", y.hardening_row}};
 }
 
+// The stable name of a fault of the extension channel, in the order of
+// Extension_fault_kind.
 const char* Fault_name(Extension_fault_kind kind) {
-  switch (kind) {
-    case Extension_fault_kind::None: return "none";
-    case Extension_fault_kind::Frozen: return "frozen";
-    case Extension_fault_kind::Runs_back: return "runs_back";
-    case Extension_fault_kind::Taken_off: return "taken_off";
-    case Extension_fault_kind::Jumps: return "jumps";
-    case Extension_fault_kind::Removed: return "removed";
-  }
-  return "unknown";
+  static constexpr const char* names[] = {"none", "frozen", "runs_back", "taken_off", "jumps", "removed"};
+  return names[static_cast<size_t>(kind)];
 }
 
 json Extension_fault_json(const Standard_result& r) {
@@ -157,7 +152,7 @@ std::string Modulus_line(const Standard_report& report) {
 
 }  // namespace
 
-std::string Standard_json(const Standard_report& report) {
+nlohmann::ordered_json Standard_object(const Standard_report& report) {
   const Standard_result& r = report.result;
   json out = {{"kind", r.kind == Test_kind::Compression ? "compression" : "tension"},
               {"channels", {{"load", report.load_channel}, {"deformation", report.deformation_channel}}},
@@ -177,7 +172,11 @@ std::string Standard_json(const Standard_report& report) {
               {"warnings", All_warnings(report)}};
   if (r.curve_refusal.code != Refusal_code::None) out["refused"] = Refusal_json(r.curve_refusal);
   if (report.further) out.update(Standard_further_json(*report.further));
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out;
+}
+
+std::string Standard_json(const Standard_report& report) {
+  return Standard_object(report).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Standard_table(const Standard_report& report) {

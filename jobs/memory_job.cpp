@@ -1,4 +1,4 @@
-#include "capi/binding_job.h"
+#include "jobs/memory_job.h"
 
 #include <cmath>
 #include <limits>
@@ -9,9 +9,8 @@
 #include <tmet/thread_state.h>
 #include "jobs/host_error.h"
 
-namespace tmet::bindings {
+namespace tmet::jobs {
 
-using namespace tmet::jobs;
 
 std::string Method_name_of(const std::string& method) {
   static const std::map<std::string, std::string> aliases = {
@@ -21,6 +20,13 @@ std::string Method_name_of(const std::string& method) {
   return found == aliases.end() ? method : found->second;
 }
 
+Job Job_of_fields(nlohmann::json fields, const std::string& name) {
+  if (!fields.is_object()) throw Host_error(name, "the job fields must be a JSON object");
+  if (fields.contains("curve")) throw Host_error(name, "unknown field \"curve\" (the curve is given as arrays)");
+  fields["curve"] = "";
+  return Read_job_value(fields, name);
+}
+
 Job Job_of_fields(const std::string& fields_json, const std::string& name) {
   nlohmann::json fields;
   try {
@@ -28,10 +34,7 @@ Job Job_of_fields(const std::string& fields_json, const std::string& name) {
   } catch (const nlohmann::json::exception& error) {
     throw Host_error(name, std::string("bad JSON: ") + error.what());
   }
-  if (!fields.is_object()) throw Host_error(name, "the job fields must be a JSON object");
-  if (fields.contains("curve")) throw Host_error(name, "unknown field \"curve\" (the curve is given as arrays)");
-  fields["curve"] = "";
-  return Parse_job_text(fields.dump(), name);
+  return Job_of_fields(std::move(fields), name);
 }
 
 namespace {
@@ -63,4 +66,4 @@ Job_outcome Run_on_fresh_state(const std::function<Job_outcome()>& work) {
   return work();
 }
 
-}  // namespace tmet::bindings
+}  // namespace tmet::jobs
