@@ -6,6 +6,7 @@
 
 #include "jobs/specimen_check.h"
 #include "jobs/standard_further_run.h"
+#include "platform/huge_pages.h"
 
 namespace tmet::jobs {
 
@@ -145,6 +146,8 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   // The double copy of the two channels lives on with the thread, so that a
   // batch of jobs does not map fresh pages for every curve.
   thread_local std::vector<double> F, x, crosshead;
+  Reserve_on_huge_pages(F, F32.size());
+  Reserve_on_huge_pages(x, x32.size());
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
   crosshead.clear();

@@ -11,6 +11,7 @@
 #include "jobs/input_file.h"
 #include "jobs/result_reasons.h"
 #include "jobs/specimen_check.h"
+#include "platform/huge_pages.h"
 
 namespace tmet::jobs {
 
@@ -27,6 +28,7 @@ Host_curve Curve_matrix_of(const Job& job, const Curve_table& curve) {
   Host_curve matrix;
   matrix.channels = static_cast<int32_t>(channels);
   matrix.rows = static_cast<int32_t>(rows);
+  Reserve_on_huge_pages(matrix.values, channels * rows);
   matrix.values.resize(channels * rows);
   float* values = matrix.values.data();
   for (size_t c = 0; c < channels; ++c) {
