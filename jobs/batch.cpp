@@ -12,9 +12,11 @@
 #include <system_error>
 #include <thread>
 
+#include "jobs/atomic_file.h"
 #include "jobs/host_error.h"
 #include "jobs/job_file.h"
 #include "jobs/output.h"
+#include "jobs/results_csv.h"
 #include "jobs/run_job.h"
 #include "platform/huge_pages.h"
 
@@ -34,32 +36,34 @@ struct Job_answer {
 // Runs one job with its component calls on the calling thread, which runs
 // nothing but jobs: Run_job starts the thread's component state afresh for
 // each job, so the job answers as it would on a new thread.
-Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping,
+Job_answer Run_job_here(const Job_entry& entry, Search_choice search, Curve_keeping keeping,
                         const Curve_reading& reading) {
   Job_answer answer;
   try {
     Use_search_choice(search);
-    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
+    Job job = entry.read ? entry.read() : Read_job_file(entry.name);
+    answer.outcome = Run_job(job, Run_checks{}, keeping, reading, Component_thread::Calling);
   } catch (const Host_error& error) {
     answer.error_file = error.File();
     answer.error_what = error.what();
   } catch (const std::exception& error) {
-    answer.error_file = path;
+    answer.error_file = entry.name;
     answer.error_what = error.what();
   }
   return answer;
 }
 
-int Run_single(const std::string& path, const Run_options& options) {
+int Run_single(const Job_entry& entry, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Job_answer answer = Run_job_here(path, options.search, keeping, Curve_reading_sharing(1));
+  Job_answer answer = Run_job_here(entry, options.search, keeping, Curve_reading_sharing(1));
   if (!answer.outcome) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
   }
   try {
     if (options.write_files) options.write_files({*answer.outcome});
+    if (!options.results_csv.empty()) Write_file_atomically(options.results_csv, Results_csv({*answer.outcome}), "results CSV");
   } catch (const Host_error& error) {
     std::cerr << error.Line() << '\n';
     return 2;
@@ -79,8 +83,8 @@ void Show_progress(bool on_terminal, size_t finished, size_t total) {
 // printing, and a job's end wakes no other thread.
 class Batch_board {
  public:
-  Batch_board(const std::vector<std::string>& paths, bool keep_outcomes)
-      : paths_(paths), answers_(paths.size()), keep_outcomes_(keep_outcomes),
+  Batch_board(const std::vector<Job_entry>& entries, bool keep_outcomes)
+      : paths_(entries), answers_(entries.size()), keep_outcomes_(keep_outcomes),
         on_terminal_(::isatty(STDERR_FILENO) == 1) {}
 
   void Hand_in(size_t i, Job_answer answer) {
@@ -110,6 +114,7 @@ class Batch_board {
   int Exit_status() const { return exit_status_; }
   std::vector<Job_outcome>& Kept_outcomes() { return kept_; }
   bool On_terminal() const { return on_terminal_; }
+  bool Keeps_outcomes() const { return keep_outcomes_; }
 
  private:
   // The lines of jobs first, first + 1, ..., then the progress; only the
@@ -123,7 +128,7 @@ class Batch_board {
         if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
       } else {
         std::cerr << answer.Error_line() << '\n';
-        std::cout << Failure_json(paths_[first + k], answer.error_file + ": " + answer.error_what) << '\n'
+        std::cout << Failure_json(paths_[first + k].name, answer.error_file + ": " + answer.error_what) << '\n'
                   << std::flush;
         exit_status_ = 2;
       }
@@ -131,7 +136,7 @@ class Batch_board {
     if (finished < paths_.size()) Show_progress(on_terminal_, finished, paths_.size());
   }
 
-  const std::vector<std::string>& paths_;
+  const std::vector<Job_entry>& paths_;
   std::mutex mutex_;
   std::vector<std::optional<Job_answer>> answers_;
   size_t finished_ = 0;
@@ -147,13 +152,13 @@ class Batch_board {
 
 // Each worker writes its jobs' output lines; an outcome is kept only for
 // the files written after the batch.
-void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping,
+void Work(const std::vector<Job_entry>& paths, Search_choice search, Curve_keeping keeping,
           const Curve_reading& reading, std::atomic<size_t>& next, Batch_board& board) {
   for (size_t i = next++; i < paths.size(); i = next++) {
     Job_answer answer = Run_job_here(paths[i], search, keeping, reading);
     if (answer.outcome) {
       answer.json = Outcome_json(*answer.outcome);
-      if (keeping == Curve_keeping::Released) answer.outcome.reset();
+      if (!board.Keeps_outcomes()) answer.outcome.reset();
     }
     board.Hand_in(i, std::move(answer));
   }
@@ -218,10 +223,10 @@ void Run_on_threads(unsigned count, const std::function<void()>& work) {
   for (std::thread& thread : threads) thread.join();
 }
 
-int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
+int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Batch_board board(paths, static_cast<bool>(options.write_files));
+  Batch_board board(paths, options.write_files || !options.results_csv.empty());
   std::atomic<size_t> next{0};
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
   Curve_reading reading = Curve_reading_sharing(threads);
@@ -231,6 +236,8 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   int exit_status = board.Exit_status();
   try {
     if (options.write_files && !board.Kept_outcomes().empty()) options.write_files(board.Kept_outcomes());
+    if (!options.results_csv.empty())
+      Write_file_atomically(options.results_csv, Results_csv(board.Kept_outcomes()), "results CSV");
   } catch (const Host_error& error) {
     std::cerr << error.Line() << '\n';
     exit_status = 2;
@@ -240,10 +247,16 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
 
 }  // namespace
 
-int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
+int Run_jobs(const std::vector<Job_entry>& entries, const Run_options& options) {
   Keep_buffers_between_jobs();
-  if (paths.size() == 1) return Run_single(paths.front(), options);
-  return Run_batch(paths, options);
+  if (entries.size() == 1) return Run_single(entries.front(), options);
+  return Run_batch(entries, options);
+}
+
+int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
+  std::vector<Job_entry> entries;
+  for (const std::string& path : paths) entries.push_back({path, {}});
+  return Run_jobs(entries, options);
 }
 
 }  // namespace tmet::jobs
