@@ -239,6 +239,24 @@ TEST(Odd_output_files, APlotIsWrittenThroughALinkAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+// A killed plot or report write leaves its temporary file; the next write of
+// the same file removes it, and nothing of the user's.
+TEST(Odd_output_files, TheNextWriteRemovesTheLeftoversOfKilledWrites) {
+  Job_folder folder;
+  folder.Write("job.json", Tensile_job());
+  folder.Write("curve.csv", Good_curve);
+  const std::vector<std::string> users_files = {".out.svg.a1B2c3", "out.svg.tmp-abc123", "out.svg.old001",
+                                                "out.pdf.Backup"};
+  for (const std::string& name : users_files) folder.Write(name, "kept");
+  folder.Write("out.svg.~tmet-unfinished-k3jQ0a", "<?xml half");
+  folder.Write("out.pdf.~tmet-unfinished-Ab12Cd", "%PDF half");
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg", "--report", "out.pdf"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_FALSE(folder.Exists("out.svg.~tmet-unfinished-k3jQ0a"));
+  EXPECT_FALSE(folder.Exists("out.pdf.~tmet-unfinished-Ab12Cd"));
+  for (const std::string& name : users_files) EXPECT_EQ(folder.Read(name), "kept") << name;
+}
+
 // Past the file-size limit a write fails with EFBIG: a file error, not the
 // signal SIGXFSZ ending the program.
 TEST(Odd_output_files, AFileSizeLimitIsAFileError) {
