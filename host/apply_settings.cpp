@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include <tmet/component_folder.h>
 #include <tmet/settings_dialogs.h>
 #include <tmet/status_meanings.h>
 #include "host/host_error.h"
@@ -17,6 +18,20 @@
 using namespace tmet;
 
 namespace {
+
+// The first line of the dialog's box when the settings file cannot be
+// written; the second names the file and the system's reason.
+constexpr std::string_view Save_failed_box = "设置文件保存失败！";
+
+// A failed save is the settings file's error, not the job's: its reason,
+// and how a host puts the file elsewhere.
+[[noreturn]] void Fail_to_save(const std::string& reason) {
+  throw Host_error(Component_file_path("tmet.ini"),
+                   "the settings could not be saved (" + reason +
+                       "); choose another folder for tmet.ini with TMET_FOLDER=DIR (tmet.set_folder(DIR) in Python, "
+                       "tmet_set_folder(DIR) in C)",
+                   Tmet_error_kind::File_error);
+}
 
 // Why the operator cannot reach a control of a shown window.
 std::string Reach_problem(const Control& control) {
@@ -287,6 +302,7 @@ class Dialog_operator {
     const std::vector<Message_box_record>& boxes = Recorded_message_boxes();
     for (size_t i = messages_before; i < boxes.size(); ++i) {
       std::string text = Text_to_utf8(boxes[i].text);
+      if (text.starts_with(Save_failed_box)) Fail_to_save(text.substr(std::min(text.size(), Save_failed_box.size() + 1)));
       std::string meaning;
       if (const Message_meaning* known = Message_meaning_of(text)) meaning = known->meaning;
       if (text == "输入的数据不对！！" && job_.settings) {

@@ -188,7 +188,9 @@ std::vector<std::string> Methods() {
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
   py::object errors = py::module_::import("tmet.errors");
-  py::object type = errors.attr(kind == "input" ? "InputError" : "ComponentError");
+  const char* name = kind == "input" ? "InputError" : kind == Error_kind_name(Tmet_error_kind::File_error) ? "SettingsFileError"
+                                                                                                   : "ComponentError";
+  py::object type = errors.attr(name);
   py::object error = type(message, file, kind);
   PyErr_SetObject(type.ptr(), error.ptr());
 }

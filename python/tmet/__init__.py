@@ -17,12 +17,12 @@ import json
 import os
 
 from . import _tmet
-from .errors import ComponentError, Error, InputError
+from .errors import ComponentError, Error, InputError, SettingsFileError
 from .result import ElasticLine, Result, ResultValue, StandardEvaluation, StandardQuantity
 
 __all__ = ["evaluate", "evaluate_many", "run_job", "configure", "methods", "status_meaning", "settings_file",
            "set_folder", "Result", "ResultValue", "ElasticLine", "StandardEvaluation", "StandardQuantity", "Error", "InputError",
-           "ComponentError"]
+           "ComponentError", "SettingsFileError"]
 
 # As the tmet program does: TMET_FOLDER, when set, holds the settings file.
 if os.environ.get("TMET_FOLDER"):

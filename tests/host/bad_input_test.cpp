@@ -1,7 +1,9 @@
 // Jobs that cannot be run: one line "tmet: FILE: what is wrong" on standard
 // error, exit status 2, nothing on standard output and no plot written.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +241,86 @@ TEST(Odd_output_files, APlotIsWrittenThroughALinkAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+// The line of a settings file that could not be saved: its path, the
+// system's reason, and how to put the file elsewhere.
+std::string Save_failure_line(const Job_folder& folder, const std::string& reason) {
+  return "tmet: " + folder.File("tmet.ini") + ": the settings could not be saved (" + reason +
+         "); choose another folder for tmet.ini with TMET_FOLDER=DIR (tmet.set_folder(DIR) in Python, "
+         "tmet_set_folder(DIR) in C)\n";
+}
+
+struct Save_failure_case {
+  const char* name;
+  void (*make)(const Job_folder& folder);  // what is at the settings file's path
+  std::string (*reason)(const Job_folder& folder);
+};
+
+std::string Cannot_write(const Job_folder& folder, const char* why) {
+  return "cannot write " + folder.File("tmet.ini") + ": " + why;
+}
+
+class Save_failure_test : public ::testing::TestWithParam<Save_failure_case> {};
+
+// Whatever stops the save, the job fails with the settings file's error
+// (never the job file's), and what was at the path stays.
+TEST_P(Save_failure_test, NamesTheFileTheReasonAndAnotherFolder) {
+  Job_folder folder;
+  folder.Write("job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}}));
+  folder.Write("curve.csv", Good_curve);
+  GetParam().make(folder);
+  auto before = std::filesystem::symlink_status(folder.Path() / "tmet.ini").type();
+  Program_run run = Run_tmet(folder, {"run", "job.json"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.err, Save_failure_line(folder, GetParam().reason(folder)));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::filesystem::symlink_status(folder.Path() / "tmet.ini").type(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Save_failure_test,
+    ::testing::Values(
+        Save_failure_case{"ReadOnlyFile",
+                          [](const Job_folder& f) {
+                            f.Write("tmet.ini", std::string(930, ' '));
+                            ::chmod(f.File("tmet.ini").c_str(), 0444);
+                          },
+                          [](const Job_folder& f) { return Cannot_write(f, std::strerror(EACCES)); }},
+        Save_failure_case{"Fifo", [](const Job_folder& f) { ::mkfifo(f.File("tmet.ini").c_str(), 0644); },
+                          [](const Job_folder& f) { return Cannot_write(f, "it is not a regular file"); }},
+        Save_failure_case{"Socket",
+                          [](const Job_folder& f) {
+                            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                            sockaddr_un address{};
+                            address.sun_family = AF_UNIX;
+                            std::string path = f.File("tmet.ini");
+                            ASSERT_LT(path.size(), sizeof address.sun_path);
+                            std::copy(path.begin(), path.end(), address.sun_path);
+                            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                            ::close(fd);
+                          },
+                          [](const Job_folder& f) { return Cannot_write(f, "it is not a regular file"); }},
+        Save_failure_case{"LinkLoop",
+                          [](const Job_folder& f) {
+                            std::filesystem::create_symlink("loop", f.Path() / "tmet.ini");
+                            std::filesystem::create_symlink("tmet.ini", f.Path() / "loop");
+                          },
+                          [](const Job_folder& f) { return Cannot_write(f, std::strerror(ELOOP)); }},
+        Save_failure_case{"TooLarge",
+                          [](const Job_folder& f) {
+                            f.Write("tmet.ini", "");
+                            std::filesystem::resize_file(f.Path() / "tmet.ini", (33u << 20));
+                          },
+                          [](const Job_folder& f) {
+                            return "cannot read " + f.File("tmet.ini") +
+                                   " (a settings file is a regular file of at most 32 MiB)";
+                          }},
+        Save_failure_case{"MissingFolder",
+                          [](const Job_folder& f) { std::filesystem::create_symlink("gone/tmet.ini", f.Path() / "tmet.ini"); },
+                          [](const Job_folder& f) {
+                            return "cannot lock the folder " + f.File("gone") + ": " + std::strerror(ENOENT);
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A killed plot or report write leaves its temporary file; the next write of
 // the same file removes it, and nothing of the user's.
 TEST(Odd_output_files, TheNextWriteRemovesTheLeftoversOfKilledWrites) {
@@ -265,8 +347,7 @@ TEST(Odd_output_files, AFileSizeLimitIsAFileError) {
   folder.Write("curve.csv", Good_curve);
   Program_run run = Run_tmet_with_file_size_limit(folder, {"run", "job.json"}, 1000);
   EXPECT_EQ(run.exit_status, 2);  // the settings file
-  EXPECT_EQ(run.err, "tmet: job.json: the 拉伸试验 settings dialog refused the settings on OK: 设置文件保存失败！ (the "
-                     "settings file could not be saved; the settings apply to this session only)\n");
+  EXPECT_EQ(run.err, Save_failure_line(folder, "cannot write " + folder.File("tmet.ini") + ": " + std::strerror(EFBIG)));
   folder.Write("plain.json", Tensile_job());
   run = Run_tmet_with_file_size_limit(folder, {"run", "plain.json", "--plot", "out.svg"}, 1000);
   EXPECT_EQ(run.exit_status, 2);  // the plot

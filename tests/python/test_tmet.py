@@ -2,8 +2,10 @@
 symbol, a thread-pool batch, and bad input raising clear exceptions."""
 
 import concurrent.futures
+import errno
 import json
 import math
+import os
 
 import numpy
 import pytest
@@ -205,6 +207,20 @@ def test_a_mark_outside_the_curve_is_the_components_subscript_fault():
                       marks={"points": [[100000, 0]]})
     assert raised.value.kind == "subscript out of range"
     assert raised.value.file == "evaluate"
+
+
+def test_a_settings_file_that_cannot_be_saved_raises_its_own_error(settings_folder):
+    settings = settings_folder / "tmet.ini"
+    settings.write_bytes(b" " * 930)
+    settings.chmod(0o444)
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.SettingsFileError) as raised:
+        tmet.evaluate(load, extension, settings={"outputs": ["Fb"], "elastic": "slope"})
+    assert isinstance(raised.value, OSError) and raised.value.kind == "file error"
+    assert raised.value.file == str(settings)
+    assert f"cannot write {settings}: {os.strerror(errno.EACCES)}" in raised.value.message
+    assert "tmet.set_folder" in raised.value.message
+    assert settings.read_bytes() == b" " * 930
 
 
 @pytest.mark.parametrize("content, text", [
