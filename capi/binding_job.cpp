@@ -20,12 +20,7 @@ std::string Method_name_of(const std::string& method) {
 }
 
 Job Job_of_fields(const std::string& fields_json, const std::string& name) {
-  nlohmann::json fields;
-  try {
-    fields = nlohmann::json::parse(fields_json);
-  } catch (const nlohmann::json::exception& error) {
-    throw Host_error(name, std::string("bad JSON: ") + error.what());
-  }
+  nlohmann::json fields = Parse_job_json(fields_json, name);
   if (!fields.is_object()) throw Host_error(name, "the job fields must be a JSON object");
   if (fields.contains("curve")) throw Host_error(name, "unknown field \"curve\" (the curve is given as arrays)");
   fields["curve"] = "";

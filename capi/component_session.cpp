@@ -1,5 +1,7 @@
 #include "capi/component_session.h"
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "capi/binding_job.h"
@@ -32,10 +34,17 @@ struct Callback_scope {
   ~Callback_scope() { flag = false; }
 };
 
-Specimen_value Specimen_of(const tmet_value& value) {
-  if (value.kind == TMET_VALUE_NUMBER) return value.number;
-  if (value.kind == TMET_VALUE_TEXT && value.text != nullptr) return std::string(value.text);
-  return std::monostate();
+// Specimen value index of a call: its kind is read as the int a C caller
+// may have stored there, any value, before it is taken for the enum.
+Specimen_value Specimen_of(const tmet_value& value, size_t index) {
+  int kind = 0;
+  static_assert(sizeof kind == sizeof value.kind);
+  std::memcpy(&kind, &value.kind, sizeof kind);
+  if (kind == TMET_VALUE_NUMBER) return value.number;
+  if (kind == TMET_VALUE_TEXT && value.text != nullptr) return std::string(value.text);
+  if (kind == TMET_VALUE_EMPTY || kind == TMET_VALUE_TEXT) return std::monostate();
+  throw Host_error("specimen", "value " + std::to_string(index) + " has the kind " + std::to_string(kind) +
+                                   ", not TMET_VALUE_EMPTY (0), TMET_VALUE_NUMBER (1) or TMET_VALUE_TEXT (2)");
 }
 
 std::vector<std::string> Message_texts() {
@@ -71,13 +80,8 @@ void Component_session::Select_method(const std::string& method) {
 }
 
 void Component_session::Apply_settings_json(const std::string& settings_json) {
-  nlohmann::json block;
-  try {
-    block = nlohmann::json::parse(settings_json);
-  } catch (const nlohmann::json::exception& error) {
-    throw Host_error("settings", std::string("bad JSON: ") + error.what());
-  }
-  nlohmann::json fields = {{"method", selected_}, {"settings", block}};
+  nlohmann::json fields = {{"method", selected_}};
+  fields["settings"] = Parse_job_json(settings_json, "settings");
   Job job = Job_of_fields(fields.dump(), "settings");
   Clear_recorded_message_boxes();
   Apply_settings(tmet_, job, Proc_no());
@@ -89,13 +93,8 @@ void Component_session::Set_standard_json(const std::string& standard_json) {
     standard_.reset();
     return;
   }
-  nlohmann::json block;
-  try {
-    block = nlohmann::json::parse(standard_json);
-  } catch (const nlohmann::json::exception& error) {
-    throw Host_error("standard", std::string("bad JSON: ") + error.what());
-  }
-  nlohmann::json fields = {{"method", selected_}, {"standard", block}};
+  nlohmann::json fields = {{"method", selected_}};
+  fields["standard"] = Parse_job_json(standard_json, "standard");
   standard_ = Job_of_fields(fields.dump(), "standard").standard;
 }
 
@@ -169,7 +168,7 @@ Job Component_session::Job_of_call(const tmet_marks* marks, const tmet_value* sp
     job.segment = {marks->segment_first_row, marks->segment_last_row, marks->segment_channel};
   }
   if (specimen != nullptr)
-    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_of(specimen[k]);
+    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_of(specimen[k], k);
   return job;
 }
 

@@ -194,13 +194,24 @@ struct Duplicate_key {
   std::string key;
 };
 
+// An array or object opened deeper than Most_json_depth.
+struct Too_deep {};
+
 // Parses the text, refusing duplicate keys (the parser's callback sees every
-// key of the object being read; a stack holds the keys of each open object).
+// key of the object being read; a stack holds the keys of each open object)
+// and nesting deeper than Most_json_depth (the parser itself keeps its
+// place without recursion).
 json Parse_without_duplicates(std::string_view text) {
   std::vector<std::set<std::string>> open_objects;
-  auto callback = [&](int, json::parse_event_t event, json& parsed) {
+  auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
     switch (event) {
-      case json::parse_event_t::object_start: open_objects.emplace_back(); break;
+      case json::parse_event_t::object_start:
+        if (depth >= Most_json_depth) throw Too_deep{};
+        open_objects.emplace_back();
+        break;
+      case json::parse_event_t::array_start:
+        if (depth >= Most_json_depth) throw Too_deep{};
+        break;
       case json::parse_event_t::object_end: open_objects.pop_back(); break;
       case json::parse_event_t::key:
         if (!open_objects.back().insert(parsed.get<std::string>()).second)
@@ -230,20 +241,19 @@ Text_position Position_of_byte(const std::string& text, size_t offset) {
   return position;
 }
 
-Job Parse_job_text(const std::string& text, const std::string& path) {
+json Parse_job_json(std::string_view text, const std::string& path) {
   Job_reader reader{path};
-  std::string_view body(text);
-  size_t skipped = 0;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") skipped = 3;
-  json root;
+  size_t skipped = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   try {
-    root = Parse_without_duplicates(body.substr(skipped));
+    return Parse_without_duplicates(text.substr(skipped));
   } catch (const Duplicate_key& duplicate) {
     reader.Fail("the field \"" + Excerpt(duplicate.key) + "\" is given twice in one object");
+  } catch (const Too_deep&) {
+    reader.Fail("bad JSON: arrays and objects nested more than " + std::to_string(Most_json_depth) + " deep");
   } catch (const json::parse_error& error) {
     // The parser counts the offending character from 1; point at it.
     size_t offset = skipped + (error.byte > 0 ? error.byte - 1 : 0);
-    Text_position at = Position_of_byte(text, offset);
+    Text_position at = Position_of_byte(std::string(text.substr(0, offset)), offset);
     reader.Fail("bad JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
                 Parse_error_reason(error.what()));
   } catch (const json::exception& error) {
@@ -251,7 +261,10 @@ Job Parse_job_text(const std::string& text, const std::string& path) {
     // number beyond the range of a double.
     reader.Fail(std::string("bad JSON: ") + Parse_error_reason(error.what()));
   }
-  return reader.Read(root);
+}
+
+Job Parse_job_text(const std::string& text, const std::string& path) {
+  return Job_reader{path}.Read(Parse_job_json(text, path));
 }
 
 Job Read_job_file(const std::string& path) {

@@ -12,8 +12,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/standard_job.h"
 
@@ -74,6 +77,16 @@ Job Read_job_file(const std::string& path);
 // The same for job text already in memory; path names it in errors and is
 // the base of a relative curve path.
 Job Parse_job_text(const std::string& text, const std::string& path);
+
+// Arrays and objects nest at most this deep in a job (a job itself needs 3).
+inline constexpr int Most_json_depth = 100;
+
+// The JSON value of a job's text, or of one of its blocks given alone: a
+// Host_error naming path for bad JSON (with its line and column), a key
+// given twice in one object, or nesting deeper than Most_json_depth. What
+// it returns nests no deeper, so that copying, printing or destroying it
+// never recurses far.
+nlohmann::json Parse_job_json(std::string_view text, const std::string& path);
 
 // 1-based line and column (in characters) of the character at a 0-based byte
 // offset of a UTF-8 text.

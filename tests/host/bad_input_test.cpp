@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: the field \"outputs\" is given twice in one object"},
+        // Arrays nested 100000 deep: refused by the depth, not by the stack.
+        Bad_input_case{"NestedTooDeep",
+                       {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": {\"outputs\": " +
+                                         std::string(100000, '[') + std::string(100000, ']') + "}}"},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: bad JSON: arrays and objects nested more than 100 deep"},
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},
