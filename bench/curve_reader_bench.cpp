@@ -13,7 +13,10 @@
 #include <random>
 #include <string>
 
-#include "host/curve_csv.h"
+#include "jobs/curve_csv.h"
+
+using namespace tmet;
+using namespace tmet::jobs;
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <tmet/thread_state.h>
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 
 namespace tmet::bindings {
+
+using namespace tmet::jobs;
 
 std::string Method_name_of(const std::string& method) {
   static const std::map<std::string, std::string> aliases = {

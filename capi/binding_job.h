@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "host/curve_csv.h"
-#include "host/job_file.h"
-#include "host/run_job.h"
+#include "jobs/curve_csv.h"
+#include "jobs/job_file.h"
+#include "jobs/run_job.h"
 
 namespace tmet::bindings {
 
@@ -22,17 +22,17 @@ std::string Method_name_of(const std::string& method);
 // Reads the fields of a job file other than "curve" (method, channels,
 // settings, marks, specimen) from a JSON object's text; a Host_error names
 // `name` and the field that is wrong, with the words a job file gets.
-Job Job_of_fields(const std::string& fields_json, const std::string& name);
+jobs::Job Job_of_fields(const std::string& fields_json, const std::string& name);
 
 // The curve of two channels, "负荷" (load, N) and "变形" (deformation, mm),
 // narrowed to 32-bit floats as the CSV reader narrows them: a value beyond
 // the float range is refused (a Host_error naming `name`, the array and the
 // row); NaN is handed on, and the component refuses it.
-Curve_table Curve_of_arrays(const double* load, const double* deformation, size_t rows, const std::string& name);
+jobs::Curve_table Curve_of_arrays(const double* load, const double* deformation, size_t rows, const std::string& name);
 
 // Runs `work` on the calling thread after starting its component state
 // afresh (Reset_thread_state), so that it answers as a job of `tmet run` on
 // its new thread does; a Host_error when the thread's state is in use.
-Job_outcome Run_on_fresh_state(const std::function<Job_outcome()>& work);
+jobs::Job_outcome Run_on_fresh_state(const std::function<jobs::Job_outcome()>& work);
 
 }  // namespace tmet::bindings

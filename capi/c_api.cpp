@@ -8,12 +8,14 @@
 
 #include "capi/component_session.h"
 #include "capi/status_meaning.h"
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include <tmet/component_folder.h>
 #include <tmet/tmet.h>
 
 using namespace tmet;
 using namespace tmet::bindings;
+using namespace tmet::jobs;
+using namespace tmet::standard;
 
 struct tmet_component {
   std::thread::id owner = std::this_thread::get_id();
@@ -22,6 +24,7 @@ struct tmet_component {
   explicit tmet_component(const tmet_callbacks* callbacks) : session(callbacks) {}
 };
 
+namespace tmet::bindings {
 namespace {
 
 thread_local std::string last_error;
@@ -86,8 +89,6 @@ void Fill_result(const Component_session& session, size_t index, tmet_result* re
   result->why = detail.why.c_str();
 }
 
-using namespace tmet::standard;
-
 // The standards evaluation of the last evaluation, or a state error.
 template <typename Call>
 tmet_error Guarded_standard(tmet_component* component, Call call) {
@@ -98,7 +99,7 @@ tmet_error Guarded_standard(tmet_component* component, Call call) {
   });
 }
 
-void Fill_quantity(const Quantity& q, tmet_standard_quantity* out) {
+void Fill_quantity(const standard::Quantity& q, tmet_standard_quantity* out) {
   out->symbol = q.symbol.c_str();
   out->unit = q.unit.c_str();
   out->determined = q.value ? 1 : 0;
@@ -109,6 +110,7 @@ void Fill_quantity(const Quantity& q, tmet_standard_quantity* out) {
 }
 
 }  // namespace
+}  // namespace tmet::bindings
 
 extern "C" {
 

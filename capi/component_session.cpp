@@ -6,16 +6,18 @@
 
 #include "capi/binding_job.h"
 #include <tmet/evaluation_report.h>
-#include "host/apply_settings.h"
-#include "host/host_error.h"
-#include "host/output.h"
-#include "host/specimen_check.h"
-#include "host/standard_output.h"
-#include "host/standard_run.h"
+#include "jobs/apply_settings.h"
+#include "jobs/host_error.h"
+#include "jobs/output.h"
+#include "jobs/specimen_check.h"
+#include "jobs/standard_output.h"
+#include "jobs/standard_run.h"
 #include <tmet/component_folder.h>
 #include <tmet/message_box.h>
 
 namespace tmet::bindings {
+
+using namespace tmet::jobs;
 
 namespace {
 

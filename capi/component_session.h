@@ -10,7 +10,7 @@
 
 #include "capi/result_details.h"
 #include <tmet/tmet_class.h>
-#include "host/run_job.h"
+#include "jobs/run_job.h"
 #include <tmet/tmet.h>
 
 namespace tmet::bindings {
@@ -30,7 +30,7 @@ class Component_session : Tmet_Listener {
                 const tmet_value* specimen);
 
   bool Has_outcome() const { return has_outcome_; }
-  const Job_outcome& Outcome() const { return outcome_; }
+  const jobs::Job_outcome& Outcome() const { return outcome_; }
   const std::vector<Result_detail>& Details() const { return details_; }
   // The output object of the last evaluation, made when first asked for.
   const std::string& Outcome_json_text();
@@ -48,19 +48,19 @@ class Component_session : Tmet_Listener {
                 std::array<uint8_t, 5>& S_point_ch, Array2<float, 2, 2>& Two_p_lineXY,
                 std::array<uint8_t, 2>& Two_p_lineXY_ch) override;
   int16_t Proc_no() const;
-  Job Job_of_call(const tmet_marks* marks, const tmet_value* specimen) const;
+  jobs::Job Job_of_call(const tmet_marks* marks, const tmet_value* specimen) const;
 
   tmet_callbacks callbacks_{};
   Tmet_Class tmet_;
   std::array<Text, 21> method_slots_{};
   std::vector<std::string> methods_;
   std::string selected_;
-  std::optional<Job_settings> settings_;  // the block applied since the method was selected
-  std::optional<Standard_job> standard_;
+  std::optional<jobs::Job_settings> settings_;  // the block applied since the method was selected
+  std::optional<jobs::Standard_job> standard_;
   std::vector<std::string> events_;
-  std::optional<Menu_report> menus_;
-  Job_outcome outcome_;     // the last evaluation's answer
-  Job_outcome recording_;   // filled by JgDataOk during an evaluation
+  std::optional<jobs::Menu_report> menus_;
+  jobs::Job_outcome outcome_;     // the last evaluation's answer
+  jobs::Job_outcome recording_;   // filled by JgDataOk during an evaluation
   std::vector<Result_detail> details_;
   std::optional<std::string> outcome_json_;
   std::optional<std::string> standard_json_;

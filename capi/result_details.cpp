@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "host/output.h"
+#include "jobs/output.h"
 
 namespace tmet::bindings {
+
+using namespace tmet::jobs;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/run_job.h"
+#include "jobs/run_job.h"
 
 namespace tmet::bindings {
 
@@ -22,7 +22,7 @@ struct Result_detail {
 // and when it is still the 0 that every calculation starts from after the
 // calculation stopped with a failure code (a stage that fails leaves the
 // later results unset).
-std::vector<Result_detail> Result_details_of(const Job_outcome& outcome);
+std::vector<Result_detail> Result_details_of(const jobs::Job_outcome& outcome);
 
 // A result's 32-bit value as the double that its shortest text reads as
 // (33.772f gives 33.772, not 33.77199935913086): the number `tmet run

@@ -1,8 +1,9 @@
 # The include rule of the layers, checked on every build: a file may include
 # headers of its own layer and of the layers below it, never of a layer
-# above; tensile/ and compression/ never include each other; Qt headers
-# appear only in the figure library (figure/), the Qt backend (ui_qt/) and
-# their hosts (host/, studio/, tests/qt/, tests/studio/).
+# above; tensile/ and compression/ never include each other, nor jobs/ and
+# figure/; Qt headers appear only in the figure library (figure/), the
+# figures of jobs (job_figures/), the Qt backend (ui_qt/) and their hosts
+# (host/, studio/, tests/qt/, tests/studio/).
 #
 #   cmake -DSOURCE_DIR=<repository> -DSTAMP=<file> -P check_includes.cmake
 #
@@ -20,10 +21,11 @@ set(levels
   "tensile,compression"
   "dialogs"
   "component"
-  "figure"
+  "jobs,figure"
+  "job_figures"
   "ui_qt"
   "host,examples,bench,fuzz,tests,capi,python,studio")
-set(qt_allowed "figure" "ui_qt" "host" "tests/qt" "studio" "tests/studio")
+set(qt_allowed "figure" "job_figures" "ui_qt" "host" "tests/qt" "studio" "tests/studio")
 
 # The public headers under include/tmet/ belong to the layer that defines them.
 set(public_header_layers
@@ -52,8 +54,8 @@ foreach(pair IN LISTS public_header_layers)
 endforeach()
 
 set(problems "")
-set(folders_to_scan platform curve standard model calc tensile compression dialogs component figure ui_qt host examples
-                    bench fuzz capi python studio tests include/tmet)
+set(folders_to_scan platform curve standard model calc tensile compression dialogs component jobs figure job_figures ui_qt host
+                    examples bench fuzz capi python studio tests include/tmet)
 foreach(folder IN LISTS folders_to_scan)
   file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file IN LISTS files)
@@ -79,7 +81,7 @@ foreach(folder IN LISTS folders_to_scan)
           endif()
         endforeach()
         if(NOT allowed)
-          list(APPEND problems "${file}: includes the Qt header ${header} outside figure/, ui_qt/ and their hosts")
+          list(APPEND problems "${file}: includes the Qt header ${header} outside figure/, job_figures/, ui_qt/ and their hosts")
         endif()
         continue()
       endif()

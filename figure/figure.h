@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace tmet::figure {
+
 enum class Figure_language { Chinese, English };
 
 struct Figure_xy {
@@ -112,3 +114,6 @@ struct Figure {
   std::string detail_label;  // the inset's caption
   std::optional<Figure_screen> screen;  // none: a page with the results column
 };
+
+}  // namespace tmet::figure
+

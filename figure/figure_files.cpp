@@ -12,6 +12,8 @@
 #include "figure/figure_painter.h"
 #include "figure/qt_environment.h"
 
+namespace tmet::figure {
+
 namespace {
 
 constexpr int Png_scale = 2;
@@ -87,3 +89,6 @@ std::string Figure_file_bytes(const Figure& figure, Figure_format format) {
   }
   return {};
 }
+
+}  // namespace tmet::figure
+

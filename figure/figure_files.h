@@ -10,6 +10,8 @@
 
 #include "figure/figure.h"
 
+namespace tmet::figure {
+
 enum class Figure_format { Svg, Png, Pdf };
 
 // The format of a file name by its extension (.svg, .png, .pdf, any case).
@@ -17,3 +19,6 @@ std::optional<Figure_format> Figure_format_of(const std::string& path);
 
 // The file content; creates the Qt application it needs when there is none.
 std::string Figure_file_bytes(const Figure& figure, Figure_format format);
+
+}  // namespace tmet::figure
+

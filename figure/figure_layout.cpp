@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace tmet::figure {
+
 namespace {
 
 constexpr double Page_left = 78;     // room for the force ticks and title
@@ -429,3 +431,6 @@ Figure_box Inset_caption_box(const Figure_layout& layout, double caption_width) 
   const Figure_box& box = layout.inset.box;
   return {box.left + 2, box.top + 2, caption_width * 11 / 13 + 10, 18};
 }
+
+}  // namespace tmet::figure
+

@@ -13,6 +13,8 @@
 
 #include "figure/figure.h"
 
+namespace tmet::figure {
+
 struct Figure_box {
   double left = 0;
   double top = 0;
@@ -112,3 +114,6 @@ std::string Tick_text(double value, double step);
 Figure_box Inset_caption_box(const Figure_layout& layout, double caption_width);
 
 Figure_layout Lay_out_figure(const Figure& figure, const Text_width& text_width);
+
+}  // namespace tmet::figure
+

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tmet::figure {
+
 namespace {
 
 const QColor Curve_color(31, 95, 191);
@@ -327,3 +329,6 @@ void Paint_figure(QPainter& painter, const QRectF& target, const Figure& figure,
   if (!figure.screen) Draw_column(painter, figure, layout);
   painter.restore();
 }
+
+}  // namespace tmet::figure
+

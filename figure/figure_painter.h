@@ -11,6 +11,8 @@
 #include "figure/figure.h"
 #include "figure/figure_layout.h"
 
+namespace tmet::figure {
+
 // The font of the figures: a sans-serif face that has the Chinese characters
 // (WenQuanYi Zen Hei on Debian), at a size in page units.
 QFont Figure_font(double size, bool bold = false);
@@ -22,3 +24,6 @@ void Paint_figure(QPainter& painter, const QRectF& target, const Figure& figure)
 // The same with the layout already made (Figure_layout_of), as a screen
 // keeps it to find what is under the cursor.
 void Paint_figure(QPainter& painter, const QRectF& target, const Figure& figure, const Figure_layout& layout);
+
+}  // namespace tmet::figure
+

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 
+namespace tmet::figure {
+
 namespace {
 
 QtMessageHandler Previous_handler = nullptr;
@@ -42,3 +44,6 @@ void Ensure_gui_application() {
   static QGuiApplication* application = new QGuiApplication(argc, argv);
   (void)application;
 }
+
+}  // namespace tmet::figure
+

@@ -4,6 +4,8 @@
 // (a missing XDG_RUNTIME_DIR on every run).
 #pragma once
 
+namespace tmet::figure {
+
 // Drops the warnings about XDG_RUNTIME_DIR and the display connection that
 // the offscreen fallback replaces; every other Qt message goes on to
 // standard error as before.
@@ -17,3 +19,6 @@ void Use_offscreen_without_display();
 // kept for the life of the program when the program has none; offscreen
 // without a display.
 void Ensure_gui_application();
+
+}  // namespace tmet::figure
+

@@ -2,9 +2,12 @@
 #include <string>
 
 #include "fuzz/fuzz_targets.h"
-#include "host/curve_csv.h"
-#include "host/host_error.h"
-#include "host/job_file.h"
+#include "jobs/curve_csv.h"
+#include "jobs/host_error.h"
+#include "jobs/job_file.h"
+
+using namespace tmet;
+using namespace tmet::jobs;
 
 namespace {
 

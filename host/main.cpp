@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host/batch.h"
-#include "host/host_error.h"
+#include "jobs/batch.h"
+#include "jobs/host_error.h"
 #if defined(TMET_HOST_HAS_FIGURES)
-#include "host/job_files_out.h"
+#include "job_figures/job_files_out.h"
 #endif
 
 #if defined(TMET_HOST_HAS_QT) || defined(TMET_HOST_HAS_FIGURES)
@@ -33,7 +33,13 @@
 #endif
 #include <tmet/component_folder.h>
 
-using namespace tmet;
+namespace tmet::host {
+
+using namespace tmet::jobs;
+#if defined(TMET_HOST_HAS_FIGURES)
+using namespace tmet::job_figures;
+using tmet::figure::Figure_language;
+#endif
 
 namespace {
 
@@ -189,13 +195,15 @@ int Main(const std::vector<std::string>& args) {
 
 }  // namespace
 
+}  // namespace tmet::host
+
 int main(int argc, char** argv) {
   // A write beyond the file-size limit then fails with EFBIG and is reported
   // as a file error, instead of the signal ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    return Main(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const Host_error& error) {
+    return tmet::host::Main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const tmet::jobs::Host_error& error) {
     std::cerr << error.Line() << '\n';
     return 2;
   } catch (const std::exception& error) {

@@ -20,15 +20,17 @@
 #include "capi/component_session.h"
 #include "capi/result_details.h"
 #include "capi/status_meaning.h"
-#include "host/host_error.h"
-#include "host/output.h"
-#include "host/search_option.h"
+#include "jobs/host_error.h"
+#include "jobs/output.h"
+#include "jobs/search_option.h"
 #include <tmet/component_folder.h>
 
-using namespace tmet;
-using namespace tmet::bindings;
-
 namespace py = pybind11;
+
+namespace tmet::python {
+
+using namespace tmet::bindings;
+using namespace tmet::jobs;
 
 namespace {
 
@@ -207,6 +209,11 @@ void Translate(std::exception_ptr failure) {
 }
 
 }  // namespace
+
+}  // namespace tmet::python
+
+using namespace tmet;
+using namespace tmet::python;
 
 PYBIND11_MODULE(_tmet, module) {
   module.doc() = "The compiled part of tmet: jobs run through the component as `tmet run` runs them.";

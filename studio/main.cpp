@@ -7,6 +7,9 @@
 #include "figure/qt_environment.h"
 
 using namespace tmet;
+using tmet::figure::Quiet_qt_messages;
+using tmet::figure::Use_offscreen_without_display;
+using tmet::studio::Run_studio_command;
 
 int main(int argc, char** argv) {
   // A scripted run that only renders, or prints its usage, needs no display.

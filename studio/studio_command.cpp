@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include <tmet/component_folder.h>
 #include <tmet/message_box.h>
 #include "studio/ui/main_window.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
 
 namespace {
 
@@ -172,3 +175,6 @@ int Run_studio_command(int argc, char** argv) {
     return Fail(QString::fromUtf8(failure.what()));
   }
 }
+
+}  // namespace tmet::studio
+

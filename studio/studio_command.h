@@ -8,5 +8,10 @@
 // steps run, the window is rendered to the PNG and the program ends.
 #pragma once
 
+namespace tmet::studio {
+
 // Runs the workstation inside an existing QApplication; answers the exit status.
 int Run_studio_command(int argc, char** argv);
+
+}  // namespace tmet::studio
+

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "host/curve_csv.h"
-#include "host/host_error.h"
+#include "jobs/curve_csv.h"
+#include "jobs/host_error.h"
 #include "test_support.h"
+
+using namespace tmet;
+using namespace tmet::jobs;
 
 namespace {
 

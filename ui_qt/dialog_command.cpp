@@ -262,9 +262,9 @@ int Run_dialog_command(int argc, char** argv) {
   }
   std::unique_ptr<QApplication> own_application;
   if (QCoreApplication::instance() == nullptr) {
-    Quiet_qt_messages();
+    figure::Quiet_qt_messages();
     if (!options->screenshot.empty()) {
-      Use_offscreen_without_display();
+      figure::Use_offscreen_without_display();
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (!Display_reachable()) {
       return Failed;

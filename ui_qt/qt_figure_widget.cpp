@@ -13,19 +13,19 @@ Qt_figure_widget::Qt_figure_widget(QWidget* parent) : QWidget(parent) {
   setMinimumSize(500, 320);
 }
 
-void Qt_figure_widget::Set_figure(Figure figure) {
+void Qt_figure_widget::Set_figure(figure::Figure figure) {
   figure_ = std::move(figure);
   update();
 }
 
 QSize Qt_figure_widget::sizeHint() const {
-  return {static_cast<int>(Figure_layout::Width), static_cast<int>(Figure_layout::Height)};
+  return {static_cast<int>(figure::Figure_layout::Width), static_cast<int>(figure::Figure_layout::Height)};
 }
 
 void Qt_figure_widget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  Paint_figure(painter, QRectF(rect()), figure_);
+  figure::Paint_figure(painter, QRectF(rect()), figure_);
 }
 
 }  // namespace tmet

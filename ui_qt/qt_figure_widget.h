@@ -2,7 +2,7 @@
 // same code as the SVG, PNG and PDF files and the report (figure/), scaled
 // into the widget keeping its proportions. A workstation shows the figure of
 // the last evaluation in it; the figure is filled by the host (tmet's is
-// Figure_of_job in host/figure_of_job.h).
+// Figure_of_job in job_figures/figure_of_job.h).
 //
 // In the source tree only: its header needs figure/figure.h.
 #pragma once
@@ -19,8 +19,8 @@ class TMET_QT_API Qt_figure_widget : public QWidget {
   explicit Qt_figure_widget(QWidget* parent = nullptr);
 
   // Shows a figure; the widget repaints.
-  void Set_figure(Figure figure);
-  const Figure& Shown_figure() const { return figure_; }
+  void Set_figure(figure::Figure figure);
+  const figure::Figure& Shown_figure() const { return figure_; }
 
   QSize sizeHint() const override;
 
@@ -28,7 +28,7 @@ class TMET_QT_API Qt_figure_widget : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  Figure figure_;
+  figure::Figure figure_;
 };
 
 }  // namespace tmet

@@ -3,15 +3,17 @@
 #include <limits>
 
 #include <tmet/evaluation_report.h>
-#include "host/apply_settings.h"
-#include "host/host_error.h"
-#include "host/result_reasons.h"
-#include "host/specimen_check.h"
+#include "jobs/apply_settings.h"
+#include "jobs/host_error.h"
+#include "jobs/result_reasons.h"
+#include "jobs/specimen_check.h"
 #include <tmet/settings_dialogs.h>
 #include "studio/model/dialog_settings.h"
 #include <tmet/message_box.h>
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 struct Component_session::Listener : Tmet_Listener {
   explicit Listener(Component_session& session) : session_(session) {}
@@ -182,3 +184,6 @@ void Component_session::Evaluate(Studio_test& test) {
   if (!status.Ok()) result.error = status.message;
   test.result = result;
 }
+
+}  // namespace tmet::studio
+

@@ -18,6 +18,8 @@
 #include <tmet/tmet_class.h>
 #include "studio/model/studio_test.h"
 
+namespace tmet::studio {
+
 class Component_session {
  public:
   Component_session();
@@ -49,13 +51,13 @@ class Component_session {
   void Evaluate(Studio_test& test);
 
   // The last MenuData, if any.
-  const std::optional<Menu_report>& Menus() const { return menus_; }
+  const std::optional<jobs::Menu_report>& Menus() const { return menus_; }
   // The method number of the selected method (1 tensile ...), 0 when none.
   int16_t Proc_no() const { return proc_no_; }
 
   // Called after every MenuData; the settings block is the shown dialog's
   // configuration when the operator confirmed it there (OK), else empty.
-  std::function<void(const std::optional<Job_settings>&)> on_menus;
+  std::function<void(const std::optional<jobs::Job_settings>&)> on_menus;
   // Called after every JgDataOk.
   std::function<void()> on_results;
 
@@ -65,6 +67,9 @@ class Component_session {
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<tmet::Tmet_Class> tmet_;
   std::vector<std::string> methods_;
-  std::optional<Menu_report> menus_;
+  std::optional<jobs::Menu_report> menus_;
   int16_t proc_no_ = 0;
 };
+
+}  // namespace tmet::studio
+

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tmet::studio {
+
+
 Curve_replay::Curve_replay(QObject* parent) : QObject(parent) {
   timer_.setInterval(20);
   connect(&timer_, &QTimer::timeout, this, &Curve_replay::Tick);
@@ -31,3 +34,6 @@ void Curve_replay::Tick() {
     emit Finished();
   }
 }
+
+}  // namespace tmet::studio
+

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace tmet::studio {
+
 class Curve_replay : public QObject {
   Q_OBJECT
 
@@ -33,3 +35,6 @@ class Curve_replay : public QObject {
   size_t arrived_ = 0;
   double rate_ = 0;
 };
+
+}  // namespace tmet::studio
+

@@ -4,7 +4,9 @@
 
 #include <tmet/settings_dialogs.h>
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 namespace {
 
@@ -84,3 +86,6 @@ std::optional<Job_settings> Read_shown_dialog_settings(int16_t Proc_no) {
   settings.yield_by_hand = Yield_by_hand(*window);
   return settings;
 }
+
+}  // namespace tmet::studio
+

@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/job_file.h"
+#include "jobs/job_file.h"
+
+namespace tmet::studio {
 
 // The settings block the shown settings dialog of method Proc_no holds now;
 // nothing when that dialog is not shown.
-std::optional<Job_settings> Read_shown_dialog_settings(int16_t Proc_no);
+std::optional<jobs::Job_settings> Read_shown_dialog_settings(int16_t Proc_no);
+
+}  // namespace tmet::studio
+

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/host_error.h"
-#include "host/output.h"
+#include "jobs/host_error.h"
+#include "jobs/output.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 using nlohmann::json;
 
@@ -101,3 +103,6 @@ void Write_job_files(const Studio_test& test, const std::string& job_path, const
     relative = std::filesystem::absolute(curve_path).string();
   Write_file_whole(job_path, Job_json(test, relative).dump(2) + "\n");
 }
+
+}  // namespace tmet::studio
+

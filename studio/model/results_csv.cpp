@@ -4,10 +4,12 @@
 #include <map>
 #include <sstream>
 
-#include "host/output.h"
+#include "jobs/output.h"
 #include "studio/model/series_statistics.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 namespace {
 
@@ -67,3 +69,6 @@ std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statist
   line("CV(%)", [](const Result_statistics& s) { return s.cv; });
   return text;
 }
+
+}  // namespace tmet::studio
+

@@ -8,4 +8,9 @@
 
 #include "studio/model/studio_test.h"
 
+namespace tmet::studio {
+
 std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statistics);
+
+}  // namespace tmet::studio
+

@@ -2,9 +2,13 @@
 
 #include <map>
 
-#include "host/report_pdf.h"
+#include "job_figures/report_pdf.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::job_figures;
 
 namespace {
 
@@ -35,3 +39,6 @@ std::vector<Result_statistics> Series_statistics(const std::vector<Studio_test>&
   for (const std::string& name : order) statistics.push_back(Statistics_of(name, values[name]));
   return statistics;
 }
+
+}  // namespace tmet::studio
+

@@ -8,6 +8,8 @@
 
 #include "studio/model/studio_test.h"
 
+namespace tmet::studio {
+
 struct Result_statistics {
   std::string name;  // "Fb(kN)"
   size_t count = 0;
@@ -18,3 +20,6 @@ struct Result_statistics {
 
 // In the order the names first appear in the series.
 std::vector<Result_statistics> Series_statistics(const std::vector<Studio_test>& series);
+
+}  // namespace tmet::studio
+

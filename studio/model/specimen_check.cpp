@@ -5,8 +5,9 @@
 #include <cmath>
 #include <sstream>
 
-using namespace tmet;
+namespace tmet::studio {
 
+using namespace tmet::jobs;
 
 namespace {
 
@@ -81,3 +82,6 @@ Specimen_entry Entry_of(const Specimen& specimen) {
   auto text = [](double value) { return value == 0 ? std::string() : Number_text(value); };
   return {specimen.shape, text(specimen.a), text(specimen.b), text(specimen.gauge), text(specimen.l0), text(specimen.lu)};
 }
+
+}  // namespace tmet::studio
+

@@ -8,6 +8,8 @@
 
 #include "studio/model/studio_test.h"
 
+namespace tmet::studio {
+
 // The texts of the specimen form, as typed.
 struct Specimen_entry {
   std::string shape;
@@ -31,3 +33,6 @@ Specimen Check_specimen(const Specimen_entry& entry, std::vector<Specimen_proble
 
 // The entry a specimen shows in the form.
 Specimen_entry Entry_of(const Specimen& specimen);
+
+}  // namespace tmet::studio
+

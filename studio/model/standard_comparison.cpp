@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
-#include "host/output.h"
+#include "jobs/output.h"
 #include "studio/model/test_report.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
 
 namespace ts = tmet::standard;
 
@@ -87,3 +90,6 @@ std::vector<Standard_row> Standard_rows(const Standard_comparison& comparison, c
   }
   return rows;
 }
+
+}  // namespace tmet::studio
+

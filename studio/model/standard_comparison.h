@@ -11,6 +11,8 @@
 #include "studio/model/studio_test.h"
 #include <tmet/standard_evaluation.h>
 
+namespace tmet::studio {
+
 struct Standard_comparison {
   tmet::standard::Standard_result standard;
   std::vector<std::string> plausibility;  // warnings about the method's answer
@@ -33,9 +35,12 @@ std::vector<Standard_row> Standard_rows(const Standard_comparison& comparison, c
 // The method's result a standard quantity stands beside ("σp0.2(MPa)" for
 // "Rp0.2", "σsu(Mpa)" for "ReH", "δ50(%)" for "A", "Ec(GPa)" for "E" in
 // compression); nothing when the method has none.
-std::optional<Named_result> Method_counterpart(const Test_result& result, const std::string& symbol, bool compression);
+std::optional<jobs::Named_result> Method_counterpart(const Test_result& result, const std::string& symbol, bool compression);
 
 // For an evaluated tensile or compression test, as tmet run evaluates the
 // same job (the channels the last MenuData plots); nothing for other methods,
 // a test not evaluated, or without menus.
-std::optional<Standard_comparison> Compare_with_standard(const Studio_test& test, const std::optional<Menu_report>& menus);
+std::optional<Standard_comparison> Compare_with_standard(const Studio_test& test, const std::optional<jobs::Menu_report>& menus);
+
+}  // namespace tmet::studio
+

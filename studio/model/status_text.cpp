@@ -2,7 +2,9 @@
 
 #include <tmet/status_meanings.h>
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 namespace {
 
@@ -29,3 +31,6 @@ std::string Status_text(const Test_result& result) {
 }
 
 bool Evaluated_ok(const Test_result& result) { return result.error.empty() && result.status <= 0; }
+
+}  // namespace tmet::studio
+

@@ -6,9 +6,14 @@
 
 #include "studio/model/studio_test.h"
 
+namespace tmet::studio {
+
 // "status 0: success" or "status 6: <meaning> — <what to do>", then each
 // message with its English meaning, then the follow-up, one line each.
 std::string Status_text(const Test_result& result);
 
 // True when the outcome is a success (no failure returned, code below 1).
 bool Evaluated_ok(const Test_result& result);
+
+}  // namespace tmet::studio
+

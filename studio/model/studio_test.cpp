@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 namespace {
 
@@ -91,3 +93,6 @@ std::vector<Variant> Specimen_values(const Specimen& specimen) {
   Val1[6] = given(specimen.lu);
   return Val1;
 }
+
+}  // namespace tmet::studio
+

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "host/curve_csv.h"
-#include "host/job_file.h"
-#include "host/run_job.h"
+#include "jobs/curve_csv.h"
+#include "jobs/job_file.h"
+#include "jobs/run_job.h"
 #include <tmet/text.h>
 #include <tmet/variant.h>
+
+namespace tmet::studio {
 
 // The specimen values of the specimen form; Val1 of Set_Data is built from
 // them (shape, a, b, gauge, -, L0, Lu).
@@ -32,9 +34,9 @@ struct Specimen {
 // the elastic segment of Two_point_ptr / Two_point_ch, each with whether the
 // operator has set it.
 struct Studio_marks {
-  std::array<Mark_point, 5> points{};
+  std::array<jobs::Mark_point, 5> points{};
   std::array<bool, 5> point_set{};
-  Segment_mark segment;
+  jobs::Segment_mark segment;
   bool segment_set = false;
 };
 
@@ -42,9 +44,9 @@ struct Studio_marks {
 struct Test_result {
   int status = 0;   // the calculation's code (0 when none ran)
   float area = 0;   // mm²
-  std::vector<Named_result> results;
-  std::array<Mark_point, 5> points{};  // the points the method found or kept
-  Line_report line;
+  std::vector<jobs::Named_result> results;
+  std::array<jobs::Mark_point, 5> points{};  // the points the method found or kept
+  jobs::Line_report line;
   std::vector<std::string> messages;   // the component's message boxes, in order
   std::string error;                   // a failure a component method returned
 };
@@ -54,10 +56,10 @@ struct Studio_test {
   std::string name;         // the specimen's name in its series
   std::string source;       // the file it came from
   std::string method = "拉伸试验";
-  std::optional<Job_settings> settings;  // the configuration, as a settings block
-  std::optional<Standard_job> standard;  // the job's options of the standards evaluation
+  std::optional<jobs::Job_settings> settings;  // the configuration, as a settings block
+  std::optional<jobs::Standard_job> standard;  // the job's options of the standards evaluation
   std::vector<std::string> channels;     // names passed to Set_Data_Ch
-  Curve_table curve;
+  jobs::Curve_table curve;
   Studio_marks marks;
   Specimen specimen;
   std::optional<Test_result> result;
@@ -70,7 +72,10 @@ Studio_test Open_test_file(const std::string& path);
 
 // The job the test would be as a job file for the tmet program, curve_path
 // naming its curve file.
-Job Job_of(const Studio_test& test, const std::string& curve_path);
+jobs::Job Job_of(const Studio_test& test, const std::string& curve_path);
 
 // Val1(0..8) of Set_Data from the specimen values.
 std::vector<tmet::Variant> Specimen_values(const Specimen& specimen);
+
+}  // namespace tmet::studio
+

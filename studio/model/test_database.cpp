@@ -10,11 +10,13 @@
 #include <set>
 #include <stdexcept>
 
-#include "host/host_error.h"
-#include "host/input_file.h"
+#include "jobs/host_error.h"
+#include "jobs/input_file.h"
 #include "studio/model/job_json.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 using nlohmann::json;
 
@@ -369,3 +371,6 @@ void Test_database::Remove(long long id) {
   query.addBindValue(id);
   if (!query.exec()) Fail("cannot remove test " + std::to_string(id), query.lastError().text());
 }
+
+}  // namespace tmet::studio
+

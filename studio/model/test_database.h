@@ -18,6 +18,8 @@
 
 #include "studio/model/studio_test.h"
 
+namespace tmet::studio {
+
 struct Series_entry {
   long long id = 0;
   std::string lot;
@@ -64,3 +66,6 @@ class Test_database {
   std::string path_;
   QString connection_;
 };
+
+}  // namespace tmet::studio
+

@@ -3,14 +3,18 @@
 #include <filesystem>
 
 #include "figure/figure_files.h"
-#include "host/figure_of_job.h"
-#include "host/host_error.h"
-#include "host/report_pdf.h"
-#include "host/standard_run.h"
+#include "job_figures/figure_of_job.h"
+#include "jobs/host_error.h"
+#include "job_figures/report_pdf.h"
+#include "jobs/standard_run.h"
 #include "studio/model/job_json.h"
 #include <tmet/component_folder.h>
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::job_figures;
 
 Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>& menus, bool with_standard) {
   Job_outcome outcome;
@@ -54,3 +58,6 @@ void Write_test_report(const std::vector<Studio_test>& tests, const std::optiona
   if (outcomes.empty()) throw Host_error(path, "no evaluated test to report");
   Write_file_whole(path, Report_pdf(outcomes, language));
 }
+
+}  // namespace tmet::studio
+

@@ -9,11 +9,15 @@
 #include <limits>
 
 #include "figure/figure_painter.h"
-#include "host/figure_of_job.h"
-#include "host/standard_run.h"
+#include "job_figures/figure_of_job.h"
+#include "jobs/standard_run.h"
 #include "studio/model/test_report.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::job_figures;
 
 namespace {
 
@@ -413,3 +417,6 @@ void Curve_view::paintEvent(QPaintEvent*) {
   }
   Paint_figure(painter, QRectF(rect()), Shown_figure(), Layout());
 }
+
+}  // namespace tmet::studio
+

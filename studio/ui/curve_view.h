@@ -18,8 +18,10 @@
 
 #include "figure/figure.h"
 #include "figure/figure_layout.h"
-#include "host/standard_report.h"
+#include "jobs/standard_report.h"
 #include "studio/model/studio_test.h"
+
+namespace tmet::studio {
 
 class Curve_view : public QWidget {
   Q_OBJECT
@@ -33,11 +35,11 @@ class Curve_view : public QWidget {
   // and its last result); rows shown 0..visible-1.
   void Set_test(const Studio_test* test);
   void Set_visible_rows(size_t rows);
-  void Set_menus(const std::optional<Menu_report>& menus);
+  void Set_menus(const std::optional<jobs::Menu_report>& menus);
   void Set_marks(const Studio_marks& marks);
   // The test's result or values changed.
   void Test_changed();
-  void Set_language(Figure_language language);
+  void Set_language(figure::Figure_language language);
   const Studio_marks& Marks() const { return marks_; }
 
   // The marking items, as the context menu chooses them.
@@ -56,7 +58,7 @@ class Curve_view : public QWidget {
   QMenu* Marking_menu(QWidget* parent);
   // The figure shown, as the figure code paints it; valid until the view
   // changes (marks, result, window, size).
-  const Figure& Shown_figure() const;
+  const figure::Figure& Shown_figure() const;
 
  signals:
   void Marks_changed();
@@ -74,12 +76,12 @@ class Curve_view : public QWidget {
  private:
   // Drops the figure and its layout so that they are made anew.
   void Changed();
-  Figure Make_figure() const;
-  const Figure_layout& Layout() const;
+  figure::Figure Make_figure() const;
+  const figure::Figure_layout& Layout() const;
   // Figure units: mm on X, kN on Y.
-  Figure_xy At(size_t row) const;
-  QPointF To_pixel(const Figure_xy& p) const;
-  Figure_xy To_figure(QPointF pixel) const;
+  figure::Figure_xy At(size_t row) const;
+  QPointF To_pixel(const figure::Figure_xy& p) const;
+  figure::Figure_xy To_figure(QPointF pixel) const;
   double X_of(size_t row) const;
   double Y_of(size_t row) const;
   size_t X_channel() const;
@@ -93,25 +95,28 @@ class Curve_view : public QWidget {
 
   const Studio_test* test_ = nullptr;
   size_t visible_ = 0;
-  std::optional<Menu_report> menus_;
+  std::optional<jobs::Menu_report> menus_;
   Studio_marks marks_;
-  Figure_language language_ = Figure_language::Chinese;
+  figure::Figure_language language_ = figure::Figure_language::Chinese;
   bool show_elastic_line_ = true;
-  std::optional<Figure_line> helper_line_;  // parallel or tangent
+  std::optional<figure::Figure_line> helper_line_;  // parallel or tangent
 
-  Figure_window view_;       // the window after zooming or panning
+  figure::Figure_window view_;       // the window after zooming or panning
   bool view_fixed_ = false;  // zoomed or panned by the operator
-  mutable std::optional<Figure> figure_;
+  mutable std::optional<figure::Figure> figure_;
   // The standards evaluation of the result shown, made once per result.
-  mutable std::optional<std::optional<Standard_report>> standard_;
-  mutable std::optional<Figure_layout> layout_;
+  mutable std::optional<std::optional<jobs::Standard_report>> standard_;
+  mutable std::optional<figure::Figure_layout> layout_;
   Tool tool_ = Tool::None;
   int slot_ = -1;
   // Dragging: panning, marking the segment, or moving a mark.
   enum class Drag { None, Pan, Segment, Move_point } drag_ = Drag::None;
   QPointF drag_start_;
-  Figure_window drag_view_;
+  figure::Figure_window drag_view_;
   std::optional<size_t> segment_first_;
   int moving_slot_ = -1;
   std::optional<size_t> segment_now_;  // the row under the cursor while marking the segment
 };
+
+}  // namespace tmet::studio
+

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "host/host_error.h"
-#include "host/output.h"
+#include "jobs/host_error.h"
+#include "jobs/output.h"
 #include "studio/model/job_json.h"
 #include "studio/model/results_csv.h"
 #include "studio/model/series_statistics.h"
@@ -22,7 +22,10 @@
 #include "studio/model/status_text.h"
 #include "studio/model/test_report.h"
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
+using namespace tmet::figure;
 
 namespace {
 
@@ -571,3 +574,6 @@ void Main_window::Pick_figure() {
                                               tr("Figures (*.svg *.png *.pdf)"));
   if (!path.isEmpty()) Export_figure(path, false);
 }
+
+}  // namespace tmet::studio
+

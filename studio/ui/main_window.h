@@ -24,6 +24,8 @@
 #include "studio/ui/curve_view.h"
 #include "studio/ui/specimen_form.h"
 
+namespace tmet::studio {
+
 class Main_window : public QMainWindow {
   Q_OBJECT
 
@@ -83,7 +85,7 @@ class Main_window : public QMainWindow {
   void Take_series(Series_load loaded);
   QString Damaged_text() const;
   void Show_standard();
-  void Menus_raised(const std::optional<Job_settings>& confirmed);
+  void Menus_raised(const std::optional<jobs::Job_settings>& confirmed);
   void Marks_edited();
   bool Fail(const QString& what);
   void Clear_error();
@@ -117,3 +119,6 @@ class Main_window : public QMainWindow {
   QLabel* database_label_;
   QString last_error_;
 };
+
+}  // namespace tmet::studio
+

@@ -2,7 +2,9 @@
 
 #include <QFormLayout>
 
-using namespace tmet;
+namespace tmet::studio {
+
+using namespace tmet::jobs;
 
 namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -83,3 +85,6 @@ bool Specimen_form::Read(Specimen& specimen) {
   specimen = read;
   return true;
 }
+
+}  // namespace tmet::studio
+

@@ -9,6 +9,8 @@
 
 #include "studio/model/specimen_check.h"
 
+namespace tmet::studio {
+
 class Specimen_form : public QWidget {
   Q_OBJECT
 
@@ -37,3 +39,6 @@ class Specimen_form : public QWidget {
   QLabel* a_label_;
   QLabel* problems_;
 };
+
+}  // namespace tmet::studio
+

@@ -5,10 +5,10 @@
 #include <functional>
 #include <thread>
 
-#include "host/host_error.h"
-#include "host/job_file.h"
-#include "host/output.h"
-#include "host/run_job.h"
+#include "jobs/host_error.h"
+#include "jobs/job_file.h"
+#include "jobs/output.h"
+#include "jobs/run_job.h"
 #include "host_test_support.h"
 #include <tmet/component_folder.h>
 #include <tmet/search_kind.h>
@@ -16,6 +16,7 @@
 
 using nlohmann::json;
 using namespace tmet;
+using namespace tmet::jobs;
 
 namespace {
 

@@ -15,13 +15,16 @@
 
 #include "figure/figure_painter.h"
 #include "figure/qt_environment.h"
-#include "host/figure_of_job.h"
-#include "host/job_file.h"
-#include "host/run_job.h"
+#include "job_figures/figure_of_job.h"
+#include "jobs/job_file.h"
+#include "jobs/run_job.h"
 #include "host_test_support.h"
 #include <tmet/component_folder.h>
 
 using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::job_figures;
 
 namespace {
 

@@ -7,8 +7,13 @@
 #include <sstream>
 
 #include "command_output.h"
-#include "host/report_pdf.h"
+#include "job_figures/report_pdf.h"
 #include "host_test_support.h"
+
+using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::job_figures;
 
 namespace {
 

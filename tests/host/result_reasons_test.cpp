@@ -5,7 +5,10 @@
 
 #include <string>
 
-#include "host/result_reasons.h"
+#include "jobs/result_reasons.h"
+
+using namespace tmet;
+using namespace tmet::jobs;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "ui_qt/qt_figure_widget.h"
 
 using namespace tmet;
+using namespace tmet::figure;
 
 namespace {
 

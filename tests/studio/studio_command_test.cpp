@@ -9,12 +9,15 @@
 #include <fstream>
 #include <set>
 
-#include "host/apply_settings.h"
+#include "jobs/apply_settings.h"
 #include "studio/model/test_database.h"
 #include "command_output.h"
 #include "studio_test_support.h"
 
 using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::studio;
 
 namespace {
 

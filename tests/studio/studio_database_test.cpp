@@ -11,13 +11,16 @@
 #include <functional>
 #include <sstream>
 
-#include "host/host_error.h"
+#include "jobs/host_error.h"
 #include "studio/model/series_statistics.h"
 #include "studio/model/standard_comparison.h"
 #include "studio/model/test_database.h"
 #include "studio_test_support.h"
 
 using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::studio;
 
 namespace {
 

@@ -14,6 +14,9 @@
 #include "studio_test_support.h"
 
 using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::studio;
 
 namespace {
 

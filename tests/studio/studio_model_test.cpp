@@ -12,6 +12,8 @@
 #include "studio/model/specimen_check.h"
 
 using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::studio;
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include <tmet/component_folder.h>
 
 using namespace tmet;
+using namespace tmet::jobs;
+using namespace tmet::figure;
+using namespace tmet::studio;
 
 std::filesystem::path Examples_folder() { return TMET_EXAMPLES_DIR; }
 std::filesystem::path Real_curves_folder() { return std::filesystem::path(TMET_RECORDED_DIR); }

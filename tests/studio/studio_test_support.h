@@ -26,12 +26,12 @@ class Studio_fixture : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  Main_window& Window() { return *window_; }
+  tmet::studio::Main_window& Window() { return *window_; }
   std::filesystem::path Folder() const { return folder_; }
 
   std::filesystem::path folder_;
-  std::unique_ptr<Component_session> session_;
-  std::unique_ptr<Main_window> window_;
+  std::unique_ptr<tmet::studio::Component_session> session_;
+  std::unique_ptr<tmet::studio::Main_window> window_;
 };
 
 // Writes the curve of bezborodow_St1594.csv (load N, extension mm) as a CSV
@@ -46,7 +46,7 @@ nlohmann::json Run_tmet(const std::filesystem::path& job, const std::filesystem:
 
 // Checks that the workstation's result equals tmet's output object: status,
 // area, every result name and its 32-bit value, points and the line.
-void Expect_same_as_tmet(const Test_result& result, const nlohmann::json& tmet);
+void Expect_same_as_tmet(const tmet::studio::Test_result& result, const nlohmann::json& tmet);
 
 // The shown top-level widget of that object name, or null.
 QWidget* Shown_top_level(const QString& name);

@@ -1,9 +1,0 @@
-#include "host/host_error.h"
-
-Host_error::Host_error(std::string file, const std::string& what)
-    : std::runtime_error(what), file_(std::move(file)) {}
-
-Host_error::Host_error(std::string file, const std::string& what, tmet::Tmet_error_kind kind)
-    : std::runtime_error(what), file_(std::move(file)), kind_(kind) {}
-
-std::string Host_error::Line() const { return "tmet: " + file_ + ": " + what(); }

@@ -1,0 +1,241 @@
+#include "jobs/batch.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "jobs/host_error.h"
+#include "jobs/job_file.h"
+#include "jobs/output.h"
+#include "jobs/run_job.h"
+
+namespace tmet::jobs {
+
+namespace {
+
+struct Job_answer {
+  std::optional<Job_outcome> outcome;
+  std::string json;  // the outcome's line of a batch, written by the worker
+  std::string error_file;
+  std::string error_what;
+
+  std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
+};
+
+// Runs one job with its component calls on the calling thread, which runs
+// nothing but jobs: Run_job starts the thread's component state afresh for
+// each job, so the job answers as it would on a new thread.
+Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping,
+                        const Curve_reading& reading) {
+  Job_answer answer;
+  try {
+    Use_search_choice(search);
+    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
+  } catch (const Host_error& error) {
+    answer.error_file = error.File();
+    answer.error_what = error.what();
+  } catch (const std::exception& error) {
+    answer.error_file = path;
+    answer.error_what = error.what();
+  }
+  return answer;
+}
+
+int Run_single(const std::string& path, const Run_options& options) {
+  // Only the files written after the evaluation (plot, report) need the samples.
+  Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
+  Job_answer answer = Run_job_here(path, options.search, keeping, Curve_reading_sharing(1));
+  if (!answer.outcome) {
+    std::cerr << answer.Error_line() << '\n';
+    return 2;
+  }
+  try {
+    if (options.write_files) options.write_files({*answer.outcome});
+  } catch (const Host_error& error) {
+    std::cerr << error.Line() << '\n';
+    return 2;
+  }
+  std::cout << (options.json ? Outcome_json(*answer.outcome) + "\n" : Outcome_table(*answer.outcome)) << std::flush;
+  return 0;
+}
+
+void Show_progress(bool on_terminal, size_t finished, size_t total) {
+  if (on_terminal) std::cerr << "\r\033[Ktmet: " << finished << '/' << total << " jobs" << std::flush;
+}
+
+// The answers of a batch, handed in by the workers in any order and printed
+// in input order by a worker whose answer completes the next lines. One
+// worker prints at a time, outside the lock, and prints as well the lines
+// that others complete meanwhile: a worker handing in an answer waits for no
+// printing, and a job's end wakes no other thread.
+class Batch_board {
+ public:
+  Batch_board(const std::vector<std::string>& paths, bool keep_outcomes)
+      : paths_(paths), answers_(paths.size()), keep_outcomes_(keep_outcomes),
+        on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+  void Hand_in(size_t i, Job_answer answer) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    answers_[i] = std::move(answer);
+    ++finished_;
+    if (printing_) return;  // the worker printing now prints it
+    printing_ = true;
+    for (;;) {
+      size_t first = printed_;
+      std::vector<Job_answer> ready;
+      for (; printed_ < paths_.size() && answers_[printed_]; ++printed_) {
+        ready.push_back(std::move(*answers_[printed_]));
+        answers_[printed_].reset();
+      }
+      size_t finished = finished_;
+      if (ready.empty() && finished == shown_finished_) break;
+      shown_finished_ = finished;
+      lock.unlock();
+      Print(first, ready, finished);
+      lock.lock();
+    }
+    printing_ = false;
+  }
+
+  // After the workers have ended.
+  int Exit_status() const { return exit_status_; }
+  std::vector<Job_outcome>& Kept_outcomes() { return kept_; }
+  bool On_terminal() const { return on_terminal_; }
+
+ private:
+  // The lines of jobs first, first + 1, ..., then the progress; only the
+  // worker printing calls it.
+  void Print(size_t first, std::vector<Job_answer>& ready, size_t finished) {
+    if (on_terminal_ && !ready.empty()) std::cerr << "\r\033[K" << std::flush;
+    for (size_t k = 0; k < ready.size(); ++k) {
+      Job_answer& answer = ready[k];
+      if (!answer.json.empty()) {
+        std::cout << answer.json << '\n' << std::flush;
+        if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
+      } else {
+        std::cerr << answer.Error_line() << '\n';
+        std::cout << Failure_json(paths_[first + k], answer.error_file + ": " + answer.error_what) << '\n'
+                  << std::flush;
+        exit_status_ = 2;
+      }
+    }
+    if (finished < paths_.size()) Show_progress(on_terminal_, finished, paths_.size());
+  }
+
+  const std::vector<std::string>& paths_;
+  std::mutex mutex_;
+  std::vector<std::optional<Job_answer>> answers_;
+  size_t finished_ = 0;
+  size_t printed_ = 0;         // the lines taken for printing, in input order
+  size_t shown_finished_ = 0;  // the count of finished jobs last shown
+  bool printing_ = false;      // a worker is printing
+  // Written by the printing worker only, read after the workers have ended.
+  int exit_status_ = 0;
+  std::vector<Job_outcome> kept_;  // the outcomes printed, for the files written after the batch
+  bool keep_outcomes_;
+  bool on_terminal_;
+};
+
+// Each worker writes its jobs' output lines; an outcome is kept only for
+// the files written after the batch.
+void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping,
+          const Curve_reading& reading, std::atomic<size_t>& next, Batch_board& board) {
+  for (size_t i = next++; i < paths.size(); i = next++) {
+    Job_answer answer = Run_job_here(paths[i], search, keeping, reading);
+    if (answer.outcome) {
+      answer.json = Outcome_json(*answer.outcome);
+      if (keeping == Curve_keeping::Released) answer.outcome.reset();
+    }
+    board.Hand_in(i, std::move(answer));
+  }
+}
+
+// The jobs' large buffers (curves, channels, search scratch) are taken from
+// the heap and kept there for the next buffer: mapped and unmapped each time
+// they are paid for again page by page, and in a batch they make the threads
+// queue on the address-space lock of the process. The heaps grow by 8 MB at
+// a time (address space only: a page costs memory when first written), so
+// that a worker's heap is not widened a few pages at a time while the
+// other workers run (a hundred mprotect calls in a batch of 32 jobs on 8
+// threads, 22 with the padding).
+void Keep_buffers_between_jobs() {
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 8 << 20);
+}
+
+// Runs `work` on `count` new threads, which wait until all have been
+// started and then begin together while the calling thread waits for them.
+// A new thread is often queued behind a busy one (its creator, or a thread
+// started just before it, whose load the scheduler does not see yet) and
+// may wait there for milliseconds, while a thread woken from waiting is
+// given an idle processor; and a creator that works beside its threads is
+// the one the woken threads push aside. A thread that cannot be started
+// leaves the work to those that run (to the calling thread when none can).
+// Even one worker is a thread of its own: every job then runs the same way
+// whatever the number of workers, and the calling thread, which draws the
+// batch's figures and report, holds none of the jobs' thread state.
+void Run_on_threads(unsigned count, const std::function<void()>& work) {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < count; ++t) {
+    try {
+      threads.emplace_back([&] {
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          opened.wait(lock, [&] { return open; });
+        }
+        work();
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+  }
+  opened.notify_all();
+  if (threads.empty()) work();
+  for (std::thread& thread : threads) thread.join();
+}
+
+int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
+  // Only the files written after the batch (plots, reports) need the samples.
+  Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
+  Batch_board board(paths, static_cast<bool>(options.write_files));
+  std::atomic<size_t> next{0};
+  unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
+  Curve_reading reading = Curve_reading_sharing(threads);
+  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); });
+  if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
+
+  int exit_status = board.Exit_status();
+  try {
+    if (options.write_files && !board.Kept_outcomes().empty()) options.write_files(board.Kept_outcomes());
+  } catch (const Host_error& error) {
+    std::cerr << error.Line() << '\n';
+    exit_status = 2;
+  }
+  return exit_status;
+}
+
+}  // namespace
+
+int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
+  Keep_buffers_between_jobs();
+  if (paths.size() == 1) return Run_single(paths.front(), options);
+  return Run_batch(paths, options);
+}
+
+}  // namespace tmet::jobs
+

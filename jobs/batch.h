@@ -1,0 +1,36 @@
+// Running the job files of one "tmet run": a single job prints its table
+// (or JSON) and may write a plot; several jobs run on N threads and print one
+// JSON line each, in input order, going on past jobs that cannot be run.
+//
+// Each job starts from a fresh component state (the component keeps its
+// state per thread, and a worker starts its thread's state afresh for every
+// job), so its results depend only on the job and on the settings file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "jobs/job_outcome.h"
+#include "jobs/search_option.h"
+
+namespace tmet::jobs {
+
+struct Run_options {
+  bool json = false;
+  Search_choice search = Search_choice::Fast;
+  unsigned jobs = 1;      // threads for a batch
+  // Writes the files made from the outcomes (a figure, a report), called
+  // once with the outcomes of the jobs that ran, in input order: for a
+  // single job before its results are printed, for a batch after its lines.
+  // A Host_error from it is reported and makes the exit status 2.
+  std::function<void(const std::vector<Job_outcome>&)> write_files;
+};
+
+// Runs the jobs, prints their results on standard output and the errors on
+// standard error ("tmet: FILE: what"); returns the exit status: 0 when every
+// job ran, 2 when one could not be run.
+int Run_job_files(const std::vector<std::string>& paths, const Run_options& options);
+
+}  // namespace tmet::jobs
+

@@ -1,0 +1,14 @@
+#include "jobs/host_error.h"
+
+namespace tmet::jobs {
+
+Host_error::Host_error(std::string file, const std::string& what)
+    : std::runtime_error(what), file_(std::move(file)) {}
+
+Host_error::Host_error(std::string file, const std::string& what, tmet::Tmet_error_kind kind)
+    : std::runtime_error(what), file_(std::move(file)), kind_(kind) {}
+
+std::string Host_error::Line() const { return "tmet: " + file_ + ": " + what(); }
+
+}  // namespace tmet::jobs
+

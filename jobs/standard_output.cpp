@@ -1,0 +1,146 @@
+#include "jobs/standard_output.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace tmet::jobs {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using namespace tmet::standard;
+
+std::string Shortest(double value, int digits) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  return error == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+// A number rounded to significant digits, or null when not finite.
+json Rounded(double value, int digits = 6) {
+  if (!std::isfinite(value)) return nullptr;
+  return std::strtod(Shortest(value, digits).c_str(), nullptr);
+}
+
+json Refusal_json(const Refusal& why) {
+  return {{"code", Refusal_code_name(why.code)}, {"why", why.sentence}};
+}
+
+json Modulus_json(const Standard_report& report) {
+  const Modulus_fit& m = report.result.modulus;
+  json band = {{"percent", {Rounded(report.options.band_lower * 100), Rounded(report.options.band_upper * 100)}},
+               {"force_N", {Rounded(m.band_force_low_N), Rounded(m.band_force_high_N)}}};
+  json out = {{"E", m.determined ? Rounded(m.E_MPa / 1000) : json(nullptr)},
+              {"unit", "GPa"},
+              {"fixed", m.fixed},
+              {"rows", m.first_row >= 0 && m.last_row >= m.first_row ? json({m.first_row, m.last_row}) : json(nullptr)},
+              {"R2", m.determined ? Rounded(m.R2, 8) : json(nullptr)},
+              {"Sm_m", m.determined ? Rounded(m.Sm_m) : json(nullptr)},
+              {"quality_met", m.quality_met},
+              {"limits", {{"R2", report.options.quality.R2_least}, {"Sm_m", report.options.quality.Sm_m_most}}},
+              {"band", band}};
+  if (m.fixed) out["through_origin"] = report.options.fixed_modulus && report.options.fixed_modulus->through_origin;
+  if (m.determined) {
+    out["line"] = {{"slope_N_per_mm", Rounded(m.slope_N_per_mm, 8)},
+                   {"intercept_N", Rounded(m.intercept_N, 8)},
+                   {"foot_mm", Rounded(m.foot_mm, 8)}};
+  } else {
+    out.update(Refusal_json(m.why));
+  }
+  return out;
+}
+
+json Results_json(const Standard_report& report) {
+  json list = json::array();
+  for (const Quantity* q : report.Reported()) {
+    json entry = {{"symbol", q->symbol}, {"value", q->value ? Rounded(*q->value) : json(nullptr)}, {"unit", q->unit}};
+    if (q->value && q->row >= 0) entry["row"] = q->row;
+    if (!q->value) entry.update(Refusal_json(q->why));
+    list.push_back(entry);
+  }
+  return list;
+}
+
+json Constructions_json(const Standard_report& report) {
+  json list = json::array();
+  for (const Construction& k : report.result.constructions) {
+    if (report.report && std::find(report.report->begin(), report.report->end(), k.symbol) == report.report->end())
+      continue;
+    json entry = {{"symbol", k.symbol},
+                  {"line", k.vertical ? "vertical" : "offset"},
+                  {"foot_mm", Rounded(k.offset_foot_mm, 8)},
+                  {"point", {{"x_mm", Rounded(k.point_x_mm, 8)}, {"F_N", Rounded(k.point_F_N, 8)}}},
+                  {"row", k.row}};
+    if (!k.vertical) entry["slope_N_per_mm"] = Rounded(k.slope_N_per_mm, 8);
+    list.push_back(entry);
+  }
+  return list;
+}
+
+json Yield_json(const Standard_report& report) {
+  if (!report.result.yield) return nullptr;
+  const Yield_point& y = *report.result.yield;
+  return {{"upper_row", y.upper_row}, {"lower_row", y.lower_row}, {"hardening_row", y.hardening_row}};
+}
+
+std::vector<std::string> All_warnings(const Standard_report& report) {
+  std::vector<std::string> all = report.result.warnings;
+  all.insert(all.end(), report.method_warnings.begin(), report.method_warnings.end());
+  return all;
+}
+
+std::string Modulus_line(const Standard_report& report) {
+  const Modulus_fit& m = report.result.modulus;
+  if (!m.determined) return "—  " + m.why.sentence;
+  std::string text = Shortest(m.E_MPa / 1000, 4);
+  if (m.fixed) return text + "  fixed" + (report.options.fixed_modulus->through_origin ? ", through the origin" : "");
+  return text + "  rows " + std::to_string(m.first_row) + "–" + std::to_string(m.last_row) + ", R² " +
+         Shortest(m.R2, 6) + ", Sm/m " + Shortest(m.Sm_m * 100, 3) + " %" +
+         (m.quality_met ? "" : " (quality limits not met)");
+}
+
+}  // namespace
+
+std::string Standard_json(const Standard_report& report) {
+  const Standard_result& r = report.result;
+  json out = {{"kind", r.kind == Test_kind::Compression ? "compression" : "tension"},
+              {"channels", {{"load", report.load_channel}, {"deformation", report.deformation_channel}}},
+              {"signs", {{"force", r.force_sign}, {"extension", r.extension_sign}}},
+              {"modulus", Modulus_json(report)},
+              {"Fm_N", r.Fm_row >= 0 ? Rounded(r.Fm_N) : json(nullptr)},
+              {"Fm_row", r.Fm_row},
+              {"end_row", r.end_row},
+              {"fracture", r.fracture_detected},
+              {"yield", Yield_json(report)},
+              {"results", Results_json(report)},
+              {"constructions", Constructions_json(report)},
+              {"warnings", All_warnings(report)}};
+  if (r.curve_refusal.code != Refusal_code::None) out["refused"] = Refusal_json(r.curve_refusal);
+  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Standard_table(const Standard_report& report) {
+  const size_t width = 12;
+  auto padded = [](const std::string& text, size_t columns) {
+    return text + std::string(text.size() < columns ? columns - text.size() : 1, ' ');
+  };
+  std::ostringstream table;
+  table << padded("standard", width) << (report.result.kind == Test_kind::Compression ? "compression" : "tension")
+        << " by ISO 6892-1 / ASTM E8, band " << Shortest(report.options.band_lower * 100, 6) << "–"
+        << Shortest(report.options.band_upper * 100, 6) << " % of Fm\n";
+  table << "  " << padded("E(GPa)", width - 2) << Modulus_line(report) << '\n';
+  for (const Quantity* q : report.Reported()) {
+    table << "  " << padded(q->symbol + "(" + q->unit + ")", width - 2);
+    if (q->value) table << Shortest(*q->value, 6) << '\n';
+    else table << "—  " << q->why.sentence << '\n';
+  }
+  for (const std::string& warning : All_warnings(report)) table << padded("warning", width) << warning << '\n';
+  return table.str();
+}
+
+}  // namespace tmet::jobs
+

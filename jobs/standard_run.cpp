@@ -1,0 +1,134 @@
+#include "jobs/standard_run.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace tmet::jobs {
+
+namespace {
+
+using namespace tmet::standard;
+
+std::optional<double> Number_of(const Specimen_value& value) {
+  if (const double* number = std::get_if<double>(&value)) return *number;
+  if (const std::string* text = std::get_if<std::string>(&value)) {
+    double number = 0;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+    if (error == std::errc() && end == text->data() + text->size()) return number;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> Positive(const Specimen_value& value) {
+  auto number = Number_of(value);
+  if (number && *number > 0 && std::isfinite(*number)) return number;
+  return std::nullopt;
+}
+
+void Add_once(std::vector<double>& list, double value) {
+  if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+// A text of the method's settings that is a positive number ("0.2"), else nothing.
+std::optional<double> Typed_extension(const std::string& text) { return Positive(Specimen_value(text)); }
+
+Options Options_of(const Job& job, Test_kind kind) {
+  Options options;
+  options.kind = kind;
+  if (job.settings) {
+    if (job.settings->specified)
+      for (const std::string& text : *job.settings->specified)
+        if (auto e = Typed_extension(text)) Add_once(options.plastic_extensions_percent, *e);
+    if (job.settings->total)
+      if (auto e = Typed_extension(*job.settings->total)) Add_once(options.total_extensions_percent, *e);
+  }
+  if (!job.standard) return options;
+  const Standard_job& s = *job.standard;
+  if (s.band_percent) {
+    options.band_lower = (*s.band_percent)[0] / 100;
+    options.band_upper = (*s.band_percent)[1] / 100;
+  }
+  if (s.fixed_E_GPa) options.fixed_modulus = Fixed_modulus{*s.fixed_E_GPa * 1000, s.through_origin};
+  if (s.report)
+    for (const std::string& symbol : *s.report) {
+      auto plastic = Extension_of_symbol(symbol, kind == Test_kind::Compression ? "Rpc" : "Rp");
+      auto total = Extension_of_symbol(symbol, kind == Test_kind::Compression ? "Rtc" : "Rt");
+      if (plastic) Add_once(options.plastic_extensions_percent, *plastic);
+      if (total) Add_once(options.total_extensions_percent, *total);
+    }
+  return options;
+}
+
+Specimen Specimen_of(const Job& job, const Job_outcome& outcome) {
+  Specimen specimen;
+  specimen.area_mm2 = outcome.area;
+  auto gauge = Positive(job.specimen[3]);
+  specimen.L0_mm = Positive(job.specimen[5]);
+  specimen.Lu_mm = Positive(job.specimen[6]);
+  specimen.gauge_length_mm = gauge ? *gauge : specimen.L0_mm.value_or(0);
+  return specimen;
+}
+
+Method_answer Method_answer_of(const Job& job, const Job_outcome& outcome, bool compression, uint8_t load,
+                               uint8_t deformation) {
+  Method_answer m;
+  m.status = outcome.status;
+  for (const Named_result& result : outcome.results) {
+    std::string name = result.name;
+    bool has_value = result.value > 0 && std::isfinite(result.value);
+    if (!has_value) continue;
+    if (name.rfind(compression ? "Ec(" : "E(", 0) == 0 && !m.E_GPa) m.E_GPa = result.value;
+    if (name.rfind(compression ? "Fpc" : "Fp", 0) == 0 && !m.Fp_N) m.Fp_N = static_cast<double>(result.value) * 1000;
+  }
+  const Line_report& line = outcome.line;
+  if (line.Drawn()) {
+    if (line.x_channel == deformation && line.y_channel == load)
+      m.line = std::array<double, 4>{line.x[0], line.y[0], line.x[1], line.y[1]};
+    else if (line.x_channel == load && line.y_channel == deformation)
+      m.line = std::array<double, 4>{line.y[0], line.x[0], line.y[1], line.x[1]};
+  }
+  bool by_hand = job.settings && job.settings->elastic && job.settings->elastic->mode == Elastic_setting::Mode::Manual;
+  if (by_hand && job.segment.last_row > job.segment.first_row) {
+    m.segment_first_row = job.segment.first_row;
+    m.segment_last_row = job.segment.last_row;
+  }
+  return m;
+}
+
+}  // namespace
+
+std::vector<const Quantity*> Standard_report::Reported() const {
+  std::vector<const Quantity*> shown;
+  for (const Quantity& q : result.results)
+    if (!report || std::find(report->begin(), report->end(), q.symbol) != report->end()) shown.push_back(&q);
+  return shown;
+}
+
+std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outcome& outcome) {
+  bool compression = job.method == "压缩试验";
+  if (!compression && job.method != "拉伸试验") return std::nullopt;
+  if (!outcome.menus) return std::nullopt;
+  uint8_t load = outcome.menus->y_channel, deformation = outcome.menus->x_channel;
+  if (load >= outcome.curve.channels.size() || deformation >= outcome.curve.channels.size()) return std::nullopt;
+
+  Standard_report report;
+  report.load_channel = load;
+  report.deformation_channel = deformation;
+  report.options = Options_of(job, compression ? Test_kind::Compression : Test_kind::Tension);
+  if (job.standard) report.report = job.standard->report;
+  const std::vector<float>& F32 = outcome.curve.channels[load];
+  const std::vector<float>& x32 = outcome.curve.channels[deformation];
+  // The double copy of the two channels lives on with the thread, so that a
+  // batch of jobs does not map fresh pages for every curve.
+  thread_local std::vector<double> F, x;
+  F.assign(F32.begin(), F32.end());
+  x.assign(x32.begin(), x32.end());
+  report.result = Evaluate_curve(F, x, Specimen_of(job, outcome), report.options);
+  Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
+  report.method_warnings = Method_warnings(method, report.result, F, x);
+  return report;
+}
+
+}  // namespace tmet::jobs
+
