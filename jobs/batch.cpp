@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -25,9 +26,18 @@ struct Job_answer {
   std::string json;  // the outcome's line of a batch, written by the worker
   std::string error_file;
   std::string error_what;
+  // The job could not get memory: its lines are printed from texts made
+  // before the batch began, since making them now could fail the same way.
+  bool out_of_memory = false;
 
   std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
 };
+
+Job_answer Out_of_memory() {
+  Job_answer answer;
+  answer.out_of_memory = true;
+  return answer;
+}
 
 // Runs one job with its component calls on the calling thread, which runs
 // nothing but jobs: Run_job starts the thread's component state afresh for
@@ -36,14 +46,20 @@ Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_kee
                         const Curve_reading& reading) {
   Job_answer answer;
   try {
-    Use_search_choice(search);
-    answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
-  } catch (const Host_error& error) {
-    answer.error_file = error.File();
-    answer.error_what = error.what();
-  } catch (const std::exception& error) {
-    answer.error_file = path;
-    answer.error_what = error.what();
+    try {
+      Use_search_choice(search);
+      answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
+    } catch (const Host_error& error) {
+      answer.error_file = error.File();
+      answer.error_what = error.what();
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      answer.error_file = path;
+      answer.error_what = error.what();
+    }
+  } catch (const std::bad_alloc&) {
+    answer = Out_of_memory();
   }
   return answer;
 }
@@ -52,6 +68,10 @@ int Run_single(const std::string& path, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
   Job_answer answer = Run_job_here(path, options.search, keeping, Curve_reading_sharing(1));
+  if (answer.out_of_memory) {
+    std::cerr << "tmet: " << path << ": out of memory\n";
+    return 2;
+  }
   if (!answer.outcome) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
@@ -77,9 +97,15 @@ void Show_progress(bool on_terminal, size_t finished, size_t total) {
 // printing, and a job's end wakes no other thread.
 class Batch_board {
  public:
+  // Everything the board needs to hand in and print answers is allocated
+  // here, so that a batch short of memory still prints every line.
   Batch_board(const std::vector<std::string>& paths, bool keep_outcomes)
       : paths_(paths), answers_(paths.size()), keep_outcomes_(keep_outcomes),
-        on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+        on_terminal_(::isatty(STDERR_FILENO) == 1) {
+    ready_.reserve(paths.size());
+    if (keep_outcomes) kept_.reserve(paths.size());
+    for (const std::string& path : paths) out_of_memory_lines_.push_back(Failure_json(path, path + ": out of memory"));
+  }
 
   void Hand_in(size_t i, Job_answer answer) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -89,16 +115,16 @@ class Batch_board {
     printing_ = true;
     for (;;) {
       size_t first = printed_;
-      std::vector<Job_answer> ready;
+      ready_.clear();  // keeps its room for every job
       for (; printed_ < paths_.size() && answers_[printed_]; ++printed_) {
-        ready.push_back(std::move(*answers_[printed_]));
+        ready_.push_back(std::move(*answers_[printed_]));
         answers_[printed_].reset();
       }
       size_t finished = finished_;
-      if (ready.empty() && finished == shown_finished_) break;
+      if (ready_.empty() && finished == shown_finished_) break;
       shown_finished_ = finished;
       lock.unlock();
-      Print(first, ready, finished);
+      Print(first, ready_, finished);
       lock.lock();
     }
     printing_ = false;
@@ -119,11 +145,21 @@ class Batch_board {
       if (!answer.json.empty()) {
         std::cout << answer.json << '\n' << std::flush;
         if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
+        continue;
+      }
+      exit_status_ = 2;
+      std::string line;
+      try {
+        if (!answer.out_of_memory) line = Failure_json(paths_[first + k], answer.error_file + ": " + answer.error_what);
+      } catch (const std::bad_alloc&) {
+        answer.out_of_memory = true;
+      }
+      if (answer.out_of_memory) {
+        std::cerr << "tmet: " << paths_[first + k] << ": out of memory\n";
+        std::cout << out_of_memory_lines_[first + k] << '\n' << std::flush;
       } else {
-        std::cerr << answer.Error_line() << '\n';
-        std::cout << Failure_json(paths_[first + k], answer.error_file + ": " + answer.error_what) << '\n'
-                  << std::flush;
-        exit_status_ = 2;
+        std::cerr << "tmet: " << answer.error_file << ": " << answer.error_what << '\n';
+        std::cout << line << '\n' << std::flush;
       }
     }
     if (finished < paths_.size()) Show_progress(on_terminal_, finished, paths_.size());
@@ -139,6 +175,8 @@ class Batch_board {
   // Written by the printing worker only, read after the workers have ended.
   int exit_status_ = 0;
   std::vector<Job_outcome> kept_;  // the outcomes printed, for the files written after the batch
+  std::vector<Job_answer> ready_;  // the answers being printed
+  std::vector<std::string> out_of_memory_lines_;  // each job's output line when it ran out of memory
   bool keep_outcomes_;
   bool on_terminal_;
 };
@@ -150,7 +188,11 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
   for (size_t i = next++; i < paths.size(); i = next++) {
     Job_answer answer = Run_job_here(paths[i], search, keeping, reading);
     if (answer.outcome) {
-      answer.json = Outcome_json(*answer.outcome);
+      try {
+        answer.json = Outcome_json(*answer.outcome);
+      } catch (const std::bad_alloc&) {
+        answer = Out_of_memory();
+      }
       if (keeping == Curve_keeping::Released) answer.outcome.reset();
     }
     board.Hand_in(i, std::move(answer));
@@ -170,6 +212,28 @@ void Keep_buffers_between_jobs() {
   ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
   ::mallopt(M_TOP_PAD, 8 << 20);
 }
+
+int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
+  // Only the files written after the batch (plots, reports) need the samples.
+  Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
+  Batch_board board(paths, static_cast<bool>(options.write_files));
+  std::atomic<size_t> next{0};
+  unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
+  Curve_reading reading = Curve_reading_sharing(threads);
+  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); });
+  if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
+
+  int exit_status = board.Exit_status();
+  try {
+    if (options.write_files && !board.Kept_outcomes().empty()) options.write_files(board.Kept_outcomes());
+  } catch (const Host_error& error) {
+    std::cerr << error.Line() << '\n';
+    exit_status = 2;
+  }
+  return exit_status;
+}
+
+}  // namespace
 
 // Runs `work` on `count` new threads, which wait until all have been
 // started and then begin together while the calling thread waits for them.
@@ -198,6 +262,8 @@ void Run_on_threads(unsigned count, const std::function<void()>& work) {
       });
     } catch (const std::system_error&) {
       break;
+    } catch (const std::bad_alloc&) {
+      break;
     }
   }
   {
@@ -208,28 +274,6 @@ void Run_on_threads(unsigned count, const std::function<void()>& work) {
   if (threads.empty()) work();
   for (std::thread& thread : threads) thread.join();
 }
-
-int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
-  // Only the files written after the batch (plots, reports) need the samples.
-  Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Batch_board board(paths, static_cast<bool>(options.write_files));
-  std::atomic<size_t> next{0};
-  unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
-  Curve_reading reading = Curve_reading_sharing(threads);
-  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); });
-  if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
-
-  int exit_status = board.Exit_status();
-  try {
-    if (options.write_files && !board.Kept_outcomes().empty()) options.write_files(board.Kept_outcomes());
-  } catch (const Host_error& error) {
-    std::cerr << error.Line() << '\n';
-    exit_status = 2;
-  }
-  return exit_status;
-}
-
-}  // namespace
 
 int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
   Keep_buffers_between_jobs();

@@ -32,5 +32,12 @@ struct Run_options {
 // job ran, 2 when one could not be run.
 int Run_job_files(const std::vector<std::string>& paths, const Run_options& options);
 
+// Runs `work` on `count` new threads, which begin together once all have
+// been started; returns when all have ended. A thread that cannot be
+// started (no memory for its stack, a limit of threads) leaves the work to
+// those that run, to the calling thread when none can: work must take its
+// items from a shared counter.
+void Run_on_threads(unsigned count, const std::function<void()>& work);
+
 }  // namespace tmet::jobs
 

@@ -20,6 +20,7 @@
 #include "capi/component_session.h"
 #include "capi/result_details.h"
 #include "capi/status_meaning.h"
+#include "jobs/batch.h"
 #include "jobs/host_error.h"
 #include "jobs/output.h"
 #include "jobs/search_option.h"
@@ -141,10 +142,7 @@ std::vector<Answer> Evaluate_many(const std::vector<std::string>& fields_json, c
         }
       }
     };
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))); ++t)
-      workers.emplace_back(work);
-    for (std::thread& worker : workers) worker.join();
+    Run_on_threads(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), work);
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
@@ -205,6 +203,9 @@ void Translate(std::exception_ptr failure) {
     Raise_package_error(input ? "input" : Error_kind_name(error.Kind()), error.File(), error.what());
   } catch (const Tmet_error& error) {
     Raise_package_error(Error_kind_name(error.Kind()), "", error.what());
+  } catch (const std::bad_alloc&) {
+    std::string kind = Error_kind_name(Tmet_error_kind::Out_of_memory);
+    Raise_package_error(kind, "", kind);
   }
 }
 
