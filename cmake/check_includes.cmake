@@ -3,7 +3,8 @@
 # above; tensile/ and compression/ never include each other, nor jobs/ and
 # figure/; Qt headers appear only in the figure library (figure/), the
 # figures of jobs (job_figures/), the Qt backend (ui_qt/) and their hosts
-# (host/, studio/, tests/qt/, tests/studio/).
+# (host/, studio/, tests/qt/, tests/studio/, the fuzz target of the
+# workstation's stored tests fuzz/stored_tests/).
 #
 #   cmake -DSOURCE_DIR=<repository> -DSTAMP=<file> -P check_includes.cmake
 #
@@ -25,7 +26,7 @@ set(levels
   "job_figures"
   "ui_qt"
   "host,examples,bench,fuzz,tests,capi,python,studio")
-set(qt_allowed "figure" "job_figures" "ui_qt" "host" "tests/qt" "studio" "tests/studio")
+set(qt_allowed "figure" "job_figures" "ui_qt" "host" "tests/qt" "studio" "tests/studio" "fuzz/stored_tests")
 
 # The public headers under include/tmet/ belong to the layer that defines them.
 set(public_header_layers
