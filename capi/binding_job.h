@@ -18,6 +18,8 @@ namespace tmet::bindings {
 // "compression", "bend3", "bend4", "shear", "fatigue"); any other text is
 // returned as it is.
 std::string Method_name_of(const std::string& method);
+// "tensile, compression, bend3, bend4, shear, fatigue".
+std::string Method_aliases();
 
 // Reads the fields of a job file other than "curve" (method, channels,
 // settings, marks, specimen) from a JSON object's text; a Host_error names

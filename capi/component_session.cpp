@@ -1,5 +1,6 @@
 #include "capi/component_session.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <tmet/evaluation_report.h>
 #include "jobs/apply_settings.h"
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 #include "jobs/output.h"
 #include "jobs/specimen_check.h"
 #include "jobs/standard_output.h"
@@ -72,6 +74,14 @@ int16_t Component_session::Proc_no() const {
 
 void Component_session::Select_method(const std::string& method) {
   std::string name = Method_name_of(method);
+  // A name the component does not list would select no method, and every
+  // evaluation would then calculate nothing, which would look like a result.
+  if (name.empty() || std::find(methods_.begin(), methods_.end(), name) == methods_.end()) {
+    std::string known;
+    for (const std::string& listed : methods_) known += (known.empty() ? "" : ", ") + listed;
+    throw Host_error("method", "\"" + Excerpt(method) + "\" is not a method of the component: use " + known +
+                                   " (or " + Method_aliases() + ")");
+  }
   Text text = Utf8_to_text(name);
   Check(tmet_.Set_Proc(text));
   selected_ = name;

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/memory_reserve.h"
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
 #if defined(TMET_HOST_HAS_FIGURES)
@@ -143,6 +144,7 @@ int Run_command(const std::vector<std::string>& args) {
   if (paths.empty()) throw Host_error("run", "no job file given");
   if (!files.plot.empty() && paths.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
   Add_file_writer(files, options);
+  Set_memory_reserve_check(Took_from_memory_reserve);
   return Run_job_files(paths, options);
 }
 

@@ -16,6 +16,8 @@
 #include "jobs/job_file.h"
 #include "jobs/output.h"
 #include "jobs/run_job.h"
+#include "jobs/standard_run.h"
+#include <tmet/thread_state.h>
 
 namespace tmet::jobs {
 
@@ -33,6 +35,11 @@ struct Job_answer {
   std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
 };
 
+bool (*memory_reserve_check)() = nullptr;
+
+// True when the thread's job was given memory from the program's reserve.
+bool Took_from_reserve() { return memory_reserve_check != nullptr && memory_reserve_check(); }
+
 Job_answer Out_of_memory() {
   Job_answer answer;
   answer.out_of_memory = true;
@@ -45,6 +52,7 @@ Job_answer Out_of_memory() {
 Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping,
                         const Curve_reading& reading) {
   Job_answer answer;
+  Took_from_reserve();  // what earlier work took is not this job's
   try {
     try {
       Use_search_choice(search);
@@ -61,6 +69,7 @@ Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_kee
   } catch (const std::bad_alloc&) {
     answer = Out_of_memory();
   }
+  if (Took_from_reserve()) answer = Out_of_memory();
   return answer;
 }
 
@@ -193,6 +202,7 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
       } catch (const std::bad_alloc&) {
         answer = Out_of_memory();
       }
+      if (Took_from_reserve()) answer = Out_of_memory();
       if (keeping == Curve_keeping::Released) answer.outcome.reset();
     }
     board.Hand_in(i, std::move(answer));
@@ -220,7 +230,14 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   std::atomic<size_t> next{0};
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
   Curve_reading reading = Curve_reading_sharing(threads);
-  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); });
+  // Each thread's component state is made as the thread starts, while the
+  // threads are started one by one: the system may end a program whose
+  // thread cannot register the cleanup of its state for want of memory.
+  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); },
+                 [] {
+                   Reset_thread_state();
+                   Prepare_standard_buffers();
+                 });
   if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
 
   int exit_status = board.Exit_status();
@@ -246,7 +263,9 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
 // Even one worker is a thread of its own: every job then runs the same way
 // whatever the number of workers, and the calling thread, which draws the
 // batch's figures and report, holds none of the jobs' thread state.
-void Run_on_threads(unsigned count, const std::function<void()>& work) {
+void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
+
+void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<void()>& prepare) {
   std::mutex mutex;
   std::condition_variable opened;
   bool open = false;
@@ -254,6 +273,7 @@ void Run_on_threads(unsigned count, const std::function<void()>& work) {
   for (unsigned t = 0; t < count; ++t) {
     try {
       threads.emplace_back([&] {
+        if (prepare) prepare();
         {
           std::unique_lock<std::mutex> lock(mutex);
           opened.wait(lock, [&] { return open; });

@@ -32,12 +32,20 @@ struct Run_options {
 // job ran, 2 when one could not be run.
 int Run_job_files(const std::vector<std::string>& paths, const Run_options& options);
 
+// A program may serve allocations the heap refuses from memory it keeps in
+// reserve, so that no destructor meets std::bad_alloc (tmet does): check
+// answers whether the calling thread was given such memory since its last
+// call. A job that was is failed with "out of memory" once its work is
+// done, and its output is printed from texts made before the batch.
+void Set_memory_reserve_check(bool (*check)());
+
 // Runs `work` on `count` new threads, which begin together once all have
 // been started; returns when all have ended. A thread that cannot be
 // started (no memory for its stack, a limit of threads) leaves the work to
 // those that run, to the calling thread when none can: work must take its
-// items from a shared counter.
-void Run_on_threads(unsigned count, const std::function<void()>& work);
+// items from a shared counter. prepare, when given, runs on each thread as
+// it starts, before any thread begins its work.
+void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<void()>& prepare = {});
 
 }  // namespace tmet::jobs
 

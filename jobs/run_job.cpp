@@ -62,6 +62,7 @@ struct Job_listener : Tmet_Listener {
   // The method number that Set_Proc gives a name: its first equal slot + 1.
   int16_t Proc_no_of(const std::string& method) const {
     Text name = Utf8_to_text(method);
+    if (name.empty()) return 0;  // the slots past the methods are empty names
     for (size_t i = 0; i < method_names.size(); ++i)
       if (method_names[i] == name) return static_cast<int16_t>(i + 1);
     return 0;

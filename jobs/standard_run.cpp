@@ -8,6 +8,13 @@ namespace tmet::jobs {
 
 namespace {
 
+// The double copy of the two channels lives on with the thread, so that a
+// batch of jobs does not map fresh pages for every curve.
+std::pair<std::vector<double>, std::vector<double>>& Standard_buffers() {
+  thread_local std::pair<std::vector<double>, std::vector<double>> buffers;
+  return buffers;
+}
+
 using namespace tmet::standard;
 
 std::optional<double> Number_of(const Specimen_value& value) {
@@ -119,9 +126,7 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
   if (job.standard) report.report = job.standard->report;
   const std::vector<float>& F32 = outcome.curve.channels[load];
   const std::vector<float>& x32 = outcome.curve.channels[deformation];
-  // The double copy of the two channels lives on with the thread, so that a
-  // batch of jobs does not map fresh pages for every curve.
-  thread_local std::vector<double> F, x;
+  auto& [F, x] = Standard_buffers();
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
   report.result = Evaluate_curve(F, x, Specimen_of(job, outcome), report.options);
@@ -129,6 +134,8 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
   report.method_warnings = Method_warnings(method, report.result, F, x);
   return report;
 }
+
+void Prepare_standard_buffers() { Standard_buffers(); }
 
 }  // namespace tmet::jobs
 

@@ -39,7 +39,8 @@ _METHOD_NAMES = {}
 
 def _method_name(method):
     if not isinstance(method, str):
-        return _tmet.method_name(method)
+        raise InputError(f'"method" must be a text (a name of the component or an English alias), '
+                         f'not {type(method).__name__}', "method")
     name = _METHOD_NAMES.get(method)
     if name is None:
         name = _METHOD_NAMES[method] = _tmet.method_name(method)

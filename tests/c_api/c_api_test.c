@@ -288,6 +288,18 @@ static void Test_bad_input(const Curve* curve) {
   CHECK(tmet_status(NULL, NULL) == TMET_ERROR_INPUT);
   CHECK_OK(tmet_create(NULL, &component));
   CHECK(tmet_select_method(component, NULL) == TMET_ERROR_INPUT);
+  {
+    /* Only the component's names and their English aliases, exactly. */
+    const char* const not_methods[] = {"nope", "Tensile", "拉伸试验 ", "", "\xBB\xBF"};
+    size_t k;
+    for (k = 0; k < sizeof not_methods / sizeof not_methods[0]; ++k) {
+      CHECK(tmet_select_method(component, not_methods[k]) == TMET_ERROR_INPUT);
+      CHECK(strstr(tmet_last_error(), "is not a method of the component: use 拉伸试验, 压缩试验") != NULL);
+    }
+    CHECK(strstr(tmet_last_error(), "method: \"\\xBB\\xBF\" is not") == tmet_last_error());
+    CHECK(strstr(tmet_last_error(), "(or tensile, compression, bend3, bend4, shear, fatigue)") != NULL);
+    CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, NULL) == TMET_ERROR_STATE);
+  }
   CHECK_OK(tmet_select_method(component, "拉伸试验"));
 
   CHECK(tmet_apply_settings(component, "{\"outputs\": [\"Fb\",]}") == TMET_ERROR_INPUT);

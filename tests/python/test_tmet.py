@@ -209,6 +209,24 @@ def test_a_mark_outside_the_curve_is_the_components_subscript_fault():
     assert raised.value.file == "evaluate"
 
 
+@pytest.mark.parametrize("method", ["", "nope", "Tensile", "拉伸试验 "])
+def test_a_method_the_component_does_not_list_is_refused(method):
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.evaluate(load, extension, method=method)
+    assert "is not a method of the component" in str(raised.value)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.configure(method, {"outputs": ["Fb"]})
+    assert "is not a method of the component" in str(raised.value)
+
+
+def test_a_method_that_is_not_a_text_is_an_input_error():
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.evaluate(load, extension, method=None)
+    assert raised.value.message == '"method" must be a text (a name of the component or an English alias), not NoneType'
+
+
 def test_a_settings_file_that_cannot_be_saved_raises_its_own_error(settings_folder):
     settings = settings_folder / "tmet.ini"
     settings.write_bytes(b" " * 930)
