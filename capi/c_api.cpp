@@ -1,6 +1,7 @@
 // The C interface (tmet/tmet.h) over Component_session: every call checks
 // its handle and arguments, runs on the handle's own thread only, and turns
 // any exception into an error code and the thread's last error text.
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -30,6 +31,15 @@ namespace {
 thread_local std::string last_error;
 thread_local std::string settings_path;
 thread_local tmet_component* live_component = nullptr;
+
+// As the tmet program does: TMET_FOLDER, when set, is the folder of the
+// settings file, taken once when the library is loaded.
+[[maybe_unused]] const bool folder_from_environment = [] {
+  const char* folder = std::getenv("TMET_FOLDER");
+  if (folder == nullptr || *folder == '\0') return false;
+  Set_component_folder(folder);
+  return true;
+}();
 
 tmet_error Fail(tmet_error code, const std::string& why) {
   last_error = why;
@@ -134,6 +144,8 @@ const char* tmet_error_name(tmet_error error) {
 }
 
 const char* tmet_status_meaning(int status) { return Status_meaning(status); }
+
+const char* tmet_version(void) { return TMET_VERSION; }
 
 tmet_error tmet_set_folder(const char* folder) {
   try {

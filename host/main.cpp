@@ -7,15 +7,17 @@
 //   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]
 //   tmet info
 //   tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]
+//   tmet --version | --help;  tmet COMMAND --help
 //
 // Every error is one line "tmet: WHAT: problem" on standard error and exit
-// status 2; success is 0.
+// status 2, a standard output that cannot be written too; success is 0.
 //
 // TMET_FOLDER, when set, is the folder used in place of the component's own
-// (where the settings file tmet.ini lives); the component itself reads no
-// environment.
+// (where the settings file tmet.ini lives).
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -33,6 +35,7 @@
 #include <dlfcn.h>
 #endif
 #include <tmet/component_folder.h>
+#include <tmet/version.h>
 
 namespace tmet::host {
 
@@ -44,14 +47,34 @@ using tmet::figure::Figure_language;
 
 namespace {
 
-const char* const Usage =
+const char* const Run_usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
     "                [--search fast|reference]\n"
-    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
-    "       tmet info\n"
-    "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n"
+    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n";
+const char* const Info_usage = "       tmet info\n";
+const char* const Dialog_usage = "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n";
+const char* const Usage_end =
+    "       tmet --version\n"
     "errors: one line \"tmet: WHAT: problem\" on standard error, exit status 2\n"
-    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder)\n";
+    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder when\n"
+    "             writable, else $XDG_CONFIG_HOME/tmet or ~/.config/tmet)\n"
+    "manual: man tmet\n";
+
+std::string Usage() { return std::string(Run_usage) + Info_usage + Dialog_usage + Usage_end; }
+
+// "tmet COMMAND --help": the usage of that command.
+bool Wants_help(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (args[i] == "--help" || args[i] == "-h") return true;
+  return false;
+}
+
+int Command_help(const char* usage) {
+  std::string text(usage);
+  if (text.front() == ' ') text.replace(0, text.find_first_not_of(' '), "usage: ");
+  std::cout << text << Usage_end;
+  return 0;
+}
 
 // Reads the value of an option given as "--name value" or "--name=value".
 bool Option_value(const std::vector<std::string>& args, size_t& i, std::string_view name, std::string& value) {
@@ -150,8 +173,12 @@ int Run_command(const std::vector<std::string>& args) {
 
 int Info_command(const std::vector<std::string>& args) {
   if (args.size() > 1) throw Host_error(args[1], "info takes no arguments");
-  std::cout << "component folder  " << Component_folder() << '\n'
-            << "settings file     " << Component_file_path("tmet.ini") << '\n';
+  Folder_choice choice = Component_folder_choice();
+  std::string why = choice.reason == Folder_reason::Set_by_host ? "TMET_FOLDER is set" : Folder_reason_text(choice);
+  std::cout << "component folder  " << choice.folder << '\n'
+            << "chosen because    " << why << '\n'
+            << "settings file     " << Component_file_path("tmet.ini") << '\n'
+            << "version           " << TMET_VERSION << '\n';
   return 0;
 }
 
@@ -181,18 +208,36 @@ int Main(const std::vector<std::string>& args) {
   if (const char* folder = std::getenv("TMET_FOLDER"); folder != nullptr && *folder != '\0')
     Set_component_folder(folder);
   if (args.empty()) {
-    std::cerr << Usage;
+    std::cerr << Usage();
     return 2;
   }
   const std::string& command = args.front();
   if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << Usage;
+    std::cout << Usage();
     return 0;
   }
-  if (command == "run") return Run_command(args);
-  if (command == "info") return Info_command(args);
-  if (command == "dialog") return Dialog_command(args);
+  if (command == "--version") {
+    std::cout << "tmet " << TMET_VERSION << '\n';
+    return 0;
+  }
+  if (command == "run") return Wants_help(args) ? Command_help(Run_usage) : Run_command(args);
+  if (command == "info") return Wants_help(args) ? Command_help(Info_usage) : Info_command(args);
+  if (command == "dialog") return Wants_help(args) ? Command_help(Dialog_usage) : Dialog_command(args);
   throw Host_error(command, "unknown command (run, info or dialog)");
+}
+
+// Whether all of standard output was written; if not, says so: a result
+// that did not reach its reader is a failure, not a success.
+bool Output_written() {
+  bool lost_before = !std::cout.good();
+  errno = 0;
+  std::cout.flush();
+  if (std::cout.good()) return true;
+  int error_number = errno;
+  std::cerr << "tmet: standard output: cannot write the output"
+            << (lost_before || error_number == 0 ? std::string() : std::string(": ") + std::strerror(error_number))
+            << '\n';
+  return false;
 }
 
 }  // namespace
@@ -203,13 +248,13 @@ int main(int argc, char** argv) {
   // A write beyond the file-size limit then fails with EFBIG and is reported
   // as a file error, instead of the signal ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  int status = 2;
   try {
-    return tmet::host::Main(std::vector<std::string>(argv + 1, argv + argc));
+    status = tmet::host::Main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const tmet::jobs::Host_error& error) {
     std::cerr << error.Line() << '\n';
-    return 2;
   } catch (const std::exception& error) {
     std::cerr << "tmet: " << error.what() << '\n';
-    return 2;
   }
+  return tmet::host::Output_written() ? status : 2;
 }

@@ -1,8 +1,17 @@
 #include <tmet/component_folder.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
+
+#include "platform/library_folder.h"
 
 namespace tmet {
 
@@ -11,6 +20,11 @@ namespace {
 std::mutex folder_mutex;
 std::string& Folder_override() {
   static std::string folder;
+  return folder;
+}
+
+std::optional<Library_folder>& Library_stand_in() {
+  static std::optional<Library_folder> folder;
   return folder;
 }
 
@@ -25,25 +39,97 @@ std::string Loaded_object_folder() {
   return path.substr(0, slash);
 }
 
+std::string Without_trailing_slash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+std::string Home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* account = ::getpwuid(::getuid());
+  if (account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/') return account->pw_dir;
+  return "";
+}
+
+// Creates the folder and its missing parents (mode 0700, as the user's
+// configuration wants); a failure shows later, when a file is saved there.
+void Make_folder(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    std::string part = folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return;
+    if (slash == std::string::npos) return;
+  }
+}
+
 }  // namespace
 
-std::string Component_folder() {
+Library_folder Loaded_library_folder() {
   {
     std::lock_guard<std::mutex> lock(folder_mutex);
-    if (!Folder_override().empty()) return Folder_override();
+    if (Library_stand_in()) return *Library_stand_in();
   }
-  return Loaded_object_folder();
+  std::string path = Loaded_object_folder();
+  return {path, ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
 }
+
+void Stand_in_library_folder(std::optional<Library_folder> folder) {
+  std::lock_guard<std::mutex> lock(folder_mutex);
+  Library_stand_in() = std::move(folder);
+}
+
+std::string Per_user_folder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return Without_trailing_slash(config) + "/tmet";
+  std::string home = Without_trailing_slash(Home_folder());
+  if (home.empty()) return "";
+  return (home == "/" ? "" : home) + "/.config/tmet";
+}
+
+Folder_choice Component_folder_choice() {
+  Folder_choice choice;
+  {
+    std::lock_guard<std::mutex> lock(folder_mutex);
+    choice.folder = Folder_override();
+  }
+  Library_folder library = Loaded_library_folder();
+  choice.library_folder = library.path;
+  if (!choice.folder.empty()) {
+    choice.reason = Folder_reason::Set_by_host;
+    return choice;
+  }
+  std::string user = library.writable ? std::string() : Per_user_folder();
+  if (user.empty()) {
+    choice.folder = library.path;
+    return choice;
+  }
+  Make_folder(user);
+  choice.folder = user;
+  choice.reason = Folder_reason::Per_user;
+  return choice;
+}
+
+std::string Component_folder() { return Component_folder_choice().folder; }
 
 void Set_component_folder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(folder_mutex);
-  Folder_override() = folder;
-  while (Folder_override().size() > 1 && Folder_override().back() == '/') Folder_override().pop_back();
+  Folder_override() = Without_trailing_slash(folder);
 }
 
 std::string Component_file_path(const std::string& file_name) {
   std::string folder = Component_folder();
   return folder == "/" ? "/" + file_name : folder + "/" + file_name;
+}
+
+std::string Folder_reason_text(const Folder_choice& choice) {
+  switch (choice.reason) {
+    case Folder_reason::Set_by_host: return "set by the host";
+    case Folder_reason::Per_user:
+      return "per-user folder: the folder of the component's library, " +
+             std::filesystem::path(choice.library_folder).lexically_normal().string() + ", is not writable";
+    case Folder_reason::Beside_library: break;
+  }
+  return "the folder of the component's library";
 }
 
 }  // namespace tmet

@@ -25,6 +25,7 @@
 #include "jobs/output.h"
 #include "jobs/search_option.h"
 #include <tmet/component_folder.h>
+#include <tmet/version.h>
 
 namespace py = pybind11;
 
@@ -218,6 +219,7 @@ using namespace tmet::python;
 
 PYBIND11_MODULE(_tmet, module) {
   module.doc() = "The compiled part of tmet: jobs run through the component as `tmet run` runs them.";
+  module.attr("version") = TMET_VERSION;
   py::register_exception_translator(Translate);
   py::class_<Native_outcome>(module, "Outcome", "What the component answered; json() is the output object")
       .def("json", [](Native_outcome& native) {

@@ -40,7 +40,8 @@ const char* Usage =
     "  --language zh|en    the language of the report and the figure (default zh)\n"
     "  --page test|series  the page shown beside the curve (default test)\n"
     "  --screenshot OUT    render the window to a PNG and end\n"
-    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder)\n";
+    "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder when\n"
+    "             writable, else $XDG_CONFIG_HOME/tmet or ~/.config/tmet)\n";
 
 struct Options {
   QString open, database, lot, export_csv, screenshot, page, report, figure, language = QStringLiteral("zh");

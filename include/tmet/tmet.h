@@ -25,6 +25,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <tmet/version.h>
+
 #if defined(TMET_C_BUILDING)
 #define TMET_C_API __attribute__((visibility("default")))
 #else
@@ -65,9 +67,17 @@ TMET_C_API const char* tmet_error_name(tmet_error error);
 /* The English meaning of a calculation status code ("success" below 1). */
 TMET_C_API const char* tmet_status_meaning(int status);
 
+/* The version of the loaded library ("0.1"); TMET_VERSION is the version
+ * of the header a program was compiled with. */
+TMET_C_API const char* tmet_version(void);
+
 /* The folder of the settings file tmet.ini: by default the folder of
- * libtmet.so; a host or a test may point it elsewhere ("" or NULL: back to
- * the default). Process-wide: set it before creating components. */
+ * libtmet.so when its user may write there, else the per-user folder
+ * ($XDG_CONFIG_HOME/tmet, else ~/.config/tmet, created when needed). When
+ * libtmet_c is loaded, the environment variable TMET_FOLDER (when set and
+ * not empty) is taken as if given here. A host or a test may point it
+ * elsewhere ("" or NULL: back to the default, TMET_FOLDER no longer
+ * counts). Process-wide: set it before creating components. */
 TMET_C_API tmet_error tmet_set_folder(const char* folder);
 /* The path of the settings file (valid until the next tmet_settings_file or
  * tmet_set_folder on the thread). */

@@ -24,6 +24,8 @@ __all__ = ["evaluate", "evaluate_many", "run_job", "configure", "methods", "stat
            "set_folder", "Result", "ResultValue", "ElasticLine", "StandardEvaluation", "StandardQuantity", "Error", "InputError",
            "ComponentError", "SettingsFileError"]
 
+__version__ = _tmet.version
+
 # As the tmet program does: TMET_FOLDER, when set, holds the settings file.
 if os.environ.get("TMET_FOLDER"):
     _tmet.set_folder(os.environ["TMET_FOLDER"])

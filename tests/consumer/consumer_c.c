@@ -16,6 +16,10 @@ static int Fail(const char* what) {
 }
 
 int main(void) {
+  if (strcmp(tmet_version(), TMET_VERSION) != 0) {
+    fprintf(stderr, "tmet C consumer: the library is %s, the header %s\n", tmet_version(), TMET_VERSION);
+    return 1;
+  }
   char folder[] = "/tmp/tmet-consumer-c-XXXXXX";
   if (mkdtemp(folder) == NULL || tmet_set_folder(folder) != TMET_OK) return Fail("no folder of our own");
 

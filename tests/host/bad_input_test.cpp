@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "host_test_support.h"
+#include <tmet/version.h>
 
 using nlohmann::json;
 
@@ -405,6 +406,38 @@ TEST(Usage_text_test, NamesEveryOptionOfEveryCommand) {
   for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--lang", "--search", "--jobs",
                              "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// --version and every command's --help answer on standard output with exit
+// status 0, whatever else the command line holds.
+TEST(Usage_text_test, VersionAndHelpOfEveryCommandSucceed) {
+  Job_folder folder;
+  Program_run version = Run_tmet(folder, {"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, "tmet " TMET_VERSION "\n");
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"run", "--help"}, {"run", "job.json", "--fast", "-h"}, {"info", "--help"}, {"dialog", "--help"}}) {
+    Program_run help = Run_tmet(folder, args);
+    EXPECT_EQ(help.exit_status, 0) << args[0];
+    EXPECT_EQ(help.err, "") << args[0];
+    EXPECT_EQ(help.out.rfind("usage: tmet " + args[0], 0), 0u) << help.out;
+  }
+}
+
+// Output that cannot be written is a failure: the job ran, but its answer
+// never reached the reader.
+TEST(Odd_output_files, LostStandardOutputIsAFailure) {
+  Job_folder folder;
+  folder.Write("job.json", Tensile_job());
+  folder.Write("curve.csv", Good_curve);
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"run", "job.json", "--json"},
+                                                                             {"run", "job.json", "job.json"},
+                                                                             {"info"}}) {
+    Program_run run = Run_tmet_into_full_device(folder, args);
+    EXPECT_EQ(run.exit_status, 2) << args.back();
+    EXPECT_EQ(run.err.rfind("tmet: standard output: cannot write the output", 0), 0u) << run.err;
+    EXPECT_EQ(Lines_of(run.err).size(), 1u) << run.err;
+  }
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ struct Resource_limit {
 
 Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>& args,
                         const std::vector<std::string>& environment, Resource_limit limit_of_run,
-                        bool wrapped = true) {
+                        bool wrapped = true, const char* standard_output = nullptr) {
   // The captured output goes beside the folder, not into it, so that tests
   // can look at exactly the files tmet wrote.
-  std::string out_path = folder.Path().string() + ".stdout";
+  std::string out_path = standard_output != nullptr ? standard_output : folder.Path().string() + ".stdout";
   std::string err_path = folder.Path().string() + ".stderr";
   // TMET_TEST_WRAPPER (say "valgrind --error-exitcode=99 -q") runs tmet
   // under another program; its words go before tmet's.
@@ -145,8 +145,9 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
   Program_run run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  run.out = Read_whole(out_path);
   run.err = Read_whole(err_path);
+  if (standard_output != nullptr) return run;
+  run.out = Read_whole(out_path);
   std::filesystem::remove(out_path);
   std::filesystem::remove(err_path);
   return run;
@@ -175,6 +176,10 @@ Program_run Run_tmet_short_of_memory(const Job_folder& folder, const std::vector
 #else
   return Run_tmet_in(folder, args, {}, {RLIMIT_AS, most_bytes}, false);
 #endif
+}
+
+Program_run Run_tmet_into_full_device(const Job_folder& folder, const std::vector<std::string>& args) {
+  return Run_tmet_in(folder, args, {}, {}, true, "/dev/full");
 }
 
 std::vector<std::string> Lines_of(const std::string& text) {

@@ -55,6 +55,9 @@ Program_run Run_tmet_with_file_size_limit(const Job_folder& folder, const std::v
 Program_run Run_tmet_short_of_memory(const Job_folder& folder, const std::vector<std::string>& args,
                                      uint64_t most_bytes);
 
+// The same with standard output going to /dev/full, where every write fails.
+Program_run Run_tmet_into_full_device(const Job_folder& folder, const std::vector<std::string>& args);
+
 // The lines of a text without their newlines.
 std::vector<std::string> Lines_of(const std::string& text);
 

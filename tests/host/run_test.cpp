@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host_test_support.h"
+#include <tmet/version.h>
 
 using nlohmann::json;
 
@@ -252,7 +253,9 @@ TEST(Info_test, ShowsTheComponentFolderAndTheSettingsFile) {
   Program_run run = Run_tmet(folder, {"info"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(Lines_of(run.out), (std::vector<std::string>{"component folder  " + folder.Path().string(),
-                                                         "settings file     " + folder.File("tmet.ini")}));
+                                                         "chosen because    TMET_FOLDER is set",
+                                                         "settings file     " + folder.File("tmet.ini"),
+                                                         "version           " TMET_VERSION}));
 }
 
 #if defined(TMET_HOST_HAS_QT)

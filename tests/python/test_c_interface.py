@@ -4,6 +4,8 @@ import ctypes
 import errno
 import json
 import os
+import subprocess
+import sys
 
 import pytest
 
@@ -89,3 +91,23 @@ def test_a_settings_file_that_cannot_be_saved_is_a_file_error_with_its_reason(li
     assert f"{settings}: the settings could not be saved (cannot write {settings}: {os.strerror(errno.EACCES)})" \
         in error
     assert "tmet_set_folder" in error
+
+
+# TMET_FOLDER, when set as libtmet_c is loaded, is the folder of the settings
+# file, as for the tmet program; tmet_set_folder still wins. A process of its
+# own, since the library reads the variable once, when it is loaded.
+def test_the_c_interface_takes_tmet_folder_and_tells_its_version(tmp_path):
+    script = (
+        "import ctypes, os, sys\n"
+        "c = ctypes.CDLL(os.environ['TMET_C_LIBRARY'])\n"
+        "c.tmet_settings_file.restype = c.tmet_version.restype = ctypes.c_char_p\n"
+        "print(c.tmet_version().decode())\n"
+        "print(c.tmet_settings_file().decode())\n"
+        "c.tmet_set_folder(sys.argv[1].encode())\n"
+        "print(c.tmet_settings_file().decode())\n")
+    chosen = tmp_path / "chosen"
+    answer = subprocess.run([sys.executable, "-c", script, str(chosen)], capture_output=True, text=True, check=True,
+                            env={**os.environ, "TMET_FOLDER": str(tmp_path)}).stdout.splitlines()
+    version = subprocess.run([os.environ["TMET_PROGRAM"], "--version"], capture_output=True, text=True,
+                             check=True).stdout.split()[1]
+    assert answer == [version, str(tmp_path / "tmet.ini"), str(chosen / "tmet.ini")]

@@ -6,6 +6,7 @@ import errno
 import json
 import math
 import os
+import subprocess
 
 import numpy
 import pytest
@@ -262,6 +263,12 @@ def test_configure_then_evaluate_without_settings():
     result = tmet.evaluate(load, extension, specimen={"shape": "矩形", "a": 10, "b": 5, "gauge": 50})
     assert list(result.results) == ["Fb", "σb"]
     assert result["σb"].value == pytest.approx(450, abs=0.1)
+
+
+def test_the_version_is_the_programs():
+    answer = subprocess.run([os.environ["TMET_PROGRAM"], "--version"], capture_output=True, text=True, check=True)
+    assert answer.stdout == f"tmet {tmet.__version__}\n"
+    assert all(part.isdigit() for part in tmet.__version__.split("."))
 
 
 def test_methods_and_status_meanings():

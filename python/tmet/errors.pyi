@@ -1,0 +1,9 @@
+# The types of tmet.errors.
+class Error(Exception):
+    message: str
+    file: str
+    kind: str
+    def __init__(self, message: str, file: str = ..., kind: str = ...) -> None: ...
+
+class InputError(Error, ValueError): ...
+class ComponentError(Error): ...
