@@ -27,6 +27,7 @@
 #include "host/memory_reserve.h"
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
 #endif
@@ -119,8 +120,23 @@ std::string Library_path(const std::string& folder_and_name, const char* built) 
 }
 #endif
 
+// The same file named for the plot and the report (also by another path to
+// it, or a link): one would be written over the other.
+void Check_distinct_outputs(const File_options& files) {
+  if (files.plot.empty() || files.report.empty()) return;
+  auto where = [](const std::string& path, std::error_code& error) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  };
+  std::error_code plot_error, report_error;
+  std::filesystem::path plot = where(files.plot, plot_error);
+  std::filesystem::path report = where(files.report, report_error);
+  if (files.plot == files.report || (!plot_error && !report_error && plot == report))
+    throw Host_error("--report", "\"" + Excerpt(files.report) + "\" is the file of --plot too: give each its own file");
+}
+
 void Add_file_writer(const File_options& files, Run_options& options) {
   if (files.plot.empty() && files.report.empty()) return;
+  Check_distinct_outputs(files);
 #if defined(TMET_HOST_HAS_FIGURES)
   Output_files out{files.plot, files.report, files.language == "en" ? Figure_language::English : Figure_language::Chinese};
   // The figure library is loaded here only: the jobs that write no figure

@@ -390,6 +390,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
                       Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
                                  "tmet: --plot: draws one job, not a batch"},
+                      // Checked before any job runs: one would be written over the other.
+                      Usage_case{"PlotAndReportInOneFile", {"run", "a.json", "--plot", "x.pdf", "--report", "x.pdf"},
+                                 "tmet: --report: \"x.pdf\" is the file of --plot too: give each its own file"},
+                      Usage_case{"PlotAndReportInOneFileByTwoPaths",
+                                 {"run", "a.json", "--plot", "./x.pdf", "--report", "x.pdf"},
+                                 "tmet: --report: \"x.pdf\" is the file of --plot too: give each its own file"},
                       Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
