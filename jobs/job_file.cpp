@@ -20,6 +20,29 @@ namespace {
 using nlohmann::json;
 
 // Reports problems of one job file with its name.
+constexpr const char* No_output = "不输出";
+
+// A decimal number and nothing else: an optional sign, digits with an
+// optional point, an optional exponent ("0.2", "-1.5e3"); no blanks, no
+// words ("inf", "nan"), no hexadecimal.
+bool Is_decimal_number(std::string_view text) {
+  size_t i = 0, digits = 0;
+  auto digit = [&] { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; digit(); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponent_digits = 0;
+    for (; digit(); ++i) ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == text.size();
+}
+
 struct Job_reader {
   const std::string& path;
 
@@ -74,15 +97,26 @@ struct Job_reader {
     return static_cast<uint8_t>(Whole_number(value, name, 0, 255));
   }
 
-  // A range bound as typed into its box: a text as it is, a number in its
-  // shortest form ("10", "0.5").
+  // A range bound as typed into its box: a text as it is when it is a
+  // number wholly (the dialog itself would read "2O" as 2 and "abc" as 0), a
+  // number in its shortest form ("10", "0.5").
   std::string Typed_number(const json& value, const std::string& name) const {
-    if (value.is_string()) return value.get<std::string>();
+    if (value.is_string()) {
+      std::string text = value.get<std::string>();
+      if (!Is_decimal_number(text)) Fail("\"" + name + "\" must be a number, not \"" + Excerpt(text) + "\"");
+      return text;
+    }
     if (!value.is_number()) Fail("\"" + name + "\" must be a number or a text");
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>());
     if (error != std::errc()) Fail("\"" + name + "\" cannot be written as text");
     return std::string(buffer, end);
+  }
+
+  // A value box's text: a number wholly, or "不输出" (no output).
+  void Number_or_none(const std::string& text, const std::string& name) const {
+    if (text != No_output && !Is_decimal_number(text))
+      Fail("\"" + name + "\" must be a number or \"不输出\", not \"" + Excerpt(text) + "\"");
   }
 
   Elastic_setting Elastic(const json& value) const {
@@ -109,8 +143,15 @@ struct Job_reader {
     if (value.contains("load")) settings.load = Text(value["load"], "settings.load");
     if (value.contains("deformation")) settings.deformation = Text(value["deformation"], "settings.deformation");
     if (value.contains("outputs")) settings.outputs = Texts(value["outputs"], "settings.outputs", 1000);
-    if (value.contains("specified")) settings.specified = Texts(value["specified"], "settings.specified", 5);
-    if (value.contains("total")) settings.total = Text(value["total"], "settings.total");
+    if (value.contains("specified")) {
+      settings.specified = Texts(value["specified"], "settings.specified", 5);
+      for (size_t k = 0; k < settings.specified->size(); ++k)
+        Number_or_none((*settings.specified)[k], "settings.specified[" + std::to_string(k) + "]");
+    }
+    if (value.contains("total")) {
+      settings.total = Text(value["total"], "settings.total");
+      Number_or_none(*settings.total, "settings.total");
+    }
     if (value.contains("elastic")) settings.elastic = Elastic(value["elastic"]);
     if (value.contains("yield")) {
       const json& yield = value["yield"];

@@ -1,6 +1,7 @@
 #include "jobs/specimen_check.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 
 namespace tmet::jobs {
 
@@ -59,6 +61,11 @@ void Check_size(const Job& job, size_t slot, bool zero_allowed) {
   if (!number) Fail(job, slot, "must be " + kind + " (mm), not a text");
   if (!std::isfinite(*number) || *number > 3.0e38) Fail(job, slot, "must be a finite number (mm) within the range of a 32-bit float");
   if (*number < 0 || (*number == 0 && !zero_allowed)) Fail(job, slot, "must be " + kind + " (mm), not " + Float_like(*number));
+  // Below the smallest normal float the component's value is 0 or loses its
+  // digits, and what divides by it means nothing.
+  if (*number != 0 && *number < static_cast<double>(FLT_MIN))
+    Fail(job, slot, "must be at least " + Float_like(static_cast<double>(FLT_MIN)) +
+                        " mm (the smallest normal 32-bit float), not " + Float_like(*number));
 }
 
 std::string Shape_list() { return "round (圆形), rectangle (矩形), tube (管形) or area (a is the cross-section in mm²)"; }
@@ -75,7 +82,7 @@ void Check_shape(Job& job) {
       return;
     }
   }
-  Fail(job, Slot_shape, "\"" + *text + "\" is not a shape: use " + Shape_list());
+  Fail(job, Slot_shape, "\"" + Excerpt(*text) + "\" is not a shape: use " + Shape_list());
 }
 
 std::string Shape_of(const Job& job) {

@@ -97,6 +97,39 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"gauge", 1e300}}}})},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.gauge\" must be a finite number (mm) within the range of a 32-bit float"},
+        // Values of a job are read wholly: a box of the dialog would take
+        // the leading number of "2O" (2) or of "abc" (0, the slope mode).
+        Bad_input_case{"ElasticBoundNotANumber",
+                       {{"job.json", Tensile_job({{"settings", {{"elastic", {"abc", "50"}}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.elastic[0]\" must be a number, not \"abc\""},
+        Bad_input_case{"ElasticBoundWithALetter",
+                       {{"job.json", Tensile_job({{"settings", {{"elastic", {"10", "5O"}}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.elastic[1]\" must be a number, not \"5O\""},
+        Bad_input_case{"SpecifiedValueWithALetter",
+                       {{"job.json", Tensile_job({{"settings", {{"specified", {"0.2x"}}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.specified[0]\" must be a number or \"不输出\", not \"0.2x\""},
+        Bad_input_case{"TotalNotANumber",
+                       {{"job.json", Tensile_job({{"settings", {{"total", "half"}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.total\" must be a number or \"不输出\", not \"half\""},
+        // Sizes are normal 32-bit floats: below, the component's value is 0
+        // or loses its digits.
+        Bad_input_case{"SizeBelowTheFloatRange",
+                       {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", 10}, {"l0", 1e-300}, {"lu", 62}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.l0\" must be at least 1.17549e-38 mm (the smallest normal 32-bit "
+                       "float), not 1e-300"},
+        Bad_input_case{"SizeOfADenormalFloat",
+                       {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", "1e-40"}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.a\" must be at least 1.17549e-38 mm (the smallest normal 32-bit "
+                       "float), not 1e-40"},
+        // A text quoted from the job is escaped and cut as every other.
+        Bad_input_case{"ShapeQuotedShortAndEscaped",
+                       {{"job.json", Tensile_job({{"specimen", {{"shape", "a\nb\x1b[2J" + std::string(100, 'c')}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.shape\" \"a\\nb\\x1B[2J" + std::string(33, 'c') +
+                           "…\" is not a shape: use round (圆形), rectangle (矩形), tube (管形) or area (a is the "
+                           "cross-section in mm²)"},
         Bad_input_case{"DuplicateKey",
                        {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
                                      "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
