@@ -62,12 +62,22 @@ def _plain(value):
 # itself ends in a RecursionError instead.
 _c_encoder = json.encoder.c_make_encoder
 if _c_encoder is not None:
-    _c_encoder = _c_encoder(None, _plain, json.encoder.encode_basestring, None, ": ", ", ", False, False, True)
+    _c_encoder = _c_encoder(None, _plain, json.encoder.encode_basestring, None, ": ", ", ", False, False, False)
 
     def _encode(fields):
         return "".join(_c_encoder(fields, 0))
 else:
-    _encode = json.JSONEncoder(default=_plain, ensure_ascii=False).encode
+    _encode = json.JSONEncoder(default=_plain, ensure_ascii=False, allow_nan=False).encode
+
+
+def _check_specimen_numbers(specimen, name):
+    """A specimen value that is a NaN or an infinity, named by its field
+    (JSON has no such numbers)."""
+    if not isinstance(specimen, dict):
+        return
+    for field, value in specimen.items():
+        if isinstance(value, float) and (value != value or value in (float("inf"), float("-inf"))):
+            raise InputError(f'"specimen.{field}" must be a finite number, not {value}', name)
 
 
 def _fields_json(method, specimen, settings, marks, name, channels=None, standard=None):
@@ -84,6 +94,7 @@ def _fields_json(method, specimen, settings, marks, name, channels=None, standar
     if marks is not None:
         fields["marks"] = marks
     if specimen is not None:
+        _check_specimen_numbers(specimen, name)
         fields["specimen"] = specimen
     try:
         return _encode(fields)

@@ -221,6 +221,14 @@ def test_a_method_the_component_does_not_list_is_refused(method):
     assert "is not a method of the component" in str(raised.value)
 
 
+@pytest.mark.parametrize("value", [math.nan, math.inf, -math.inf])
+def test_a_specimen_value_that_is_not_finite_is_named(value):
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.evaluate(load, extension, specimen={"shape": "圆形", "a": value})
+    assert raised.value.message == f'"specimen.a" must be a finite number, not {value}'
+
+
 def test_a_method_that_is_not_a_text_is_an_input_error():
     load, extension = generated_tensile_curve(200, 300, 450)
     with pytest.raises(tmet.InputError) as raised:
