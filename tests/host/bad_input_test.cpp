@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::string(100000, '[') + std::string(100000, ']') + "}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: bad JSON: arrays and objects nested more than 100 deep"},
+        Bad_input_case{"CurveInUtf16",
+                       {{"job.json", Tensile_job()},
+                        {"curve.csv", std::string("\xFF\xFE\x1F\x8D\x62\x53,\0\x0A\x00", 10)}},  // "负荷,\n"
+                       "tmet: curve.csv: the curve file is UTF-16 text: save it as UTF-8 (or GBK) text"},
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},
