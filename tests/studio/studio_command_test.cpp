@@ -228,6 +228,7 @@ TEST_F(Studio_command_test, AFileSizeLimitIsAnErrorNotASignal) {
   QStringList arguments = {QStringLiteral("-c"), QStringLiteral("ulimit -f 16; exec \"$0\" \"$@\""),
                            QStringLiteral(TMET_STUDIO_PROGRAM)};
   arguments << Add_arguments(database, {Example("steel_yield.json")});
+  arguments.last() = QStringLiteral("/dev/null");  // the screenshot, which is no regular file the limit stops
   Program_run run = Run_program(QStringLiteral("/bin/sh"), arguments, Folder() / "component");
   EXPECT_EQ(run.status, 2) << run.error;
   EXPECT_NE(run.error.find("tmet-studio: "), std::string::npos) << run.error;
