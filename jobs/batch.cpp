@@ -17,6 +17,7 @@
 #include "jobs/output.h"
 #include "jobs/run_job.h"
 #include "jobs/standard_run.h"
+#include <tmet/excerpt.h>
 #include <tmet/thread_state.h>
 
 namespace tmet::jobs {
@@ -58,12 +59,12 @@ Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_kee
       Use_search_choice(search);
       answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
     } catch (const Host_error& error) {
-      answer.error_file = error.File();
+      answer.error_file = error.Shown_file();
       answer.error_what = error.what();
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& error) {
-      answer.error_file = path;
+      answer.error_file = Excerpt_of(path, Host_error::Most_shown_file_characters);
       answer.error_what = error.what();
     }
   } catch (const std::bad_alloc&) {

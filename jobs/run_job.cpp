@@ -184,7 +184,8 @@ void Check_specimen_values(const Job& job, int16_t Proc_no) {
       if (Proc_no == 6 && k >= 5) (void)Val1[k].To_int32();
       else (void)Val1[k].To_float();
     } catch (const Tmet_error& error) {
-      throw Host_error(job.path, "\"specimen." + std::string(fields[k]) + "\": " + Excerpt(error.what(), 120));
+      // The component quotes the value escaped and cut already.
+      throw Host_error(job.path, "\"specimen." + std::string(fields[k]) + "\": " + error.what());
     }
   }
 }

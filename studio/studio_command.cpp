@@ -171,7 +171,7 @@ int Run_studio_command(int argc, char** argv) {
     }
     return QApplication::exec();
   } catch (const Host_error& failure) {
-    return Fail(QString::fromStdString(failure.File() + ": " + failure.what()));
+    return Fail(QString::fromStdString(failure.Shown_file() + ": " + failure.what()));
   } catch (const std::exception& failure) {
     return Fail(QString::fromUtf8(failure.what()));
   }

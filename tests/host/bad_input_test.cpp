@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"SpecimenValueNotANumber",
                        {{"job.json", Tensile_job({{"specimen", {{"spare1", "ten"}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.spare1\": type mismatch: \"ten\" is not a number"},
+        Bad_input_case{"SpecimenValueNotANumberQuotedShortAndEscaped",
+                       {{"job.json", Tensile_job({{"specimen", {{"spare1", "t\ne\x1b" + std::string(100, 'n')}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.spare1\": type mismatch: \"t\\ne\\x1B" + std::string(36, 'n') +
+                           "…\" is not a number"},
         Bad_input_case{"SpecimenValueNotANumberWithSettings",
                        {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"lu", "62mm"}}}})},
                         {"curve.csv", Good_curve}},
@@ -141,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::string(100000, '[') + std::string(100000, ']') + "}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: bad JSON: arrays and objects nested more than 100 deep"},
+        // A path is shown escaped and cut as every text quoted from input.
+        Bad_input_case{"CurvePathQuotedShortAndEscaped",
+                       {{"job.json", Job_json("拉伸试验", "c\n" + std::string(100000, 'v') + ".csv")}},
+                       "tmet: c\\n" + std::string(158, 'v') + "…: cannot read the curve file: " +
+                           std::strerror(ENAMETOOLONG)},
         Bad_input_case{"CurveInUtf16",
                        {{"job.json", Tensile_job()},
                         {"curve.csv", std::string("\xFF\xFE\x1F\x8D\x62\x53,\0\x0A\x00", 10)}},  // "负荷,\n"
