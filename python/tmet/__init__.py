@@ -99,7 +99,7 @@ def _fields_json(method, specimen, settings, marks, name, channels=None, standar
     try:
         return _encode(fields)
     except RecursionError:
-        raise InputError("a block holds itself", name) from None
+        raise InputError("a block holds itself, or its arrays and dicts are nested deeper than Python writes them", name) from None
     except (TypeError, ValueError) as error:
         raise InputError(str(error), name) from None
 

@@ -229,6 +229,21 @@ def test_a_specimen_value_that_is_not_finite_is_named(value):
     assert raised.value.message == f'"specimen.a" must be a finite number, not {value}'
 
 
+def test_blocks_nested_too_deep_are_an_input_error():
+    load, extension = generated_tensile_curve(200, 300, 450)
+    deep = []
+    for _ in range(200):
+        deep = [deep]
+    with pytest.raises(tmet.InputError) as raised:  # read as a job file is: at most 100 deep
+        tmet.evaluate(load, extension, settings={"outputs": deep})
+    assert "nested more than 100 deep" in raised.value.message
+    for _ in range(100000):
+        deep = [deep]
+    with pytest.raises(tmet.InputError) as raised:  # beyond what Python's encoder writes
+        tmet.evaluate(load, extension, settings={"outputs": deep})
+    assert "nested deeper" in raised.value.message
+
+
 def test_a_method_that_is_not_a_text_is_an_input_error():
     load, extension = generated_tensile_curve(200, 300, 450)
     with pytest.raises(tmet.InputError) as raised:
