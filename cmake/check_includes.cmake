@@ -35,7 +35,9 @@ set(public_header_layers
   "evaluation_report.h=component" "thread_state.h=component" "tmet.h=capi" "settings_dialogs.h=component" "controls.h=platform"
   "message_box.h=platform" "ui_backend.h=platform" "window_mode.h=platform" "output_item.h=model"
   "method_table.h=component" "status_meanings.h=component" "qt_ui_backend.h=ui_qt"
-  "standard_evaluation.h=standard")
+  "standard_evaluation.h=standard" "standard_hardening.h=standard" "standard_reduction_of_area.h=standard"
+  "standard_energy.h=standard" "standard_true_curve.h=standard" "standard_test_rate.h=standard"
+  "standard_uncertainty.h=standard")
 
 set(level 0)
 foreach(entry IN LISTS levels)

@@ -45,7 +45,9 @@ struct Figure_construction {
 // modulus fit with the rows it fitted, its modulus line from the corrected
 // origin up to the maximum force, and its constructions (the line parallel
 // to the modulus line for Rp, the vertical at the total extension for Rt)
-// with the points where they meet the curve.
+// with the points where they meet the curve; when asked, the true
+// stress–true strain curve up to Fm in the figure's units (σ·So over the
+// corrected origin plus ε·Le).
 struct Figure_standard {
   double force_low = 0;  // kN, the band of the fit; equal bounds: no band
   double force_high = 0;
@@ -54,6 +56,8 @@ struct Figure_standard {
   std::optional<Figure_line> modulus_line;  // its label is its legend
   std::vector<Figure_construction> constructions;
   std::string construction_label;  // legend of the constructions
+  std::vector<Figure_xy> true_curve;  // empty: not drawn
+  std::string true_curve_label;
 };
 
 // The part of the curve a failed evaluation refused, and why.

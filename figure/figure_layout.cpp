@@ -37,8 +37,10 @@ Extent Extent_of(const Figure& figure) {
   for (const Figure_xy& p : figure.curve) extent.Add(p);
   for (const Figure_point& point : figure.points) extent.Add(point.at);
   for (const Figure_construction& construction : figure.constructions) extent.Add(construction.point.at);
-  if (figure.standard)
+  if (figure.standard) {
     for (const Figure_construction& construction : figure.standard->constructions) extent.Add(construction.point.at);
+    for (const Figure_xy& p : figure.standard->true_curve) extent.Add(p);
+  }
   // Headroom above the curve for labels.
   double span = extent.y_high - extent.y_low;
   if (extent.y_high > 0) extent.y_high += 0.12 * span;

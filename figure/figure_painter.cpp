@@ -187,6 +187,7 @@ void Draw_content(QPainter& painter, const Figure& figure, const Figure_panel& p
       Draw_line(painter, panel, *figure.standard->modulus_line, Pen(Standard_color, 1.4, Qt::DashDotLine));
     for (const Figure_construction& construction : figure.standard->constructions)
       Draw_line(painter, panel, construction.line, Pen(Standard_color, 1.2, Qt::DotLine));
+    Draw_polyline(painter, panel, figure.standard->true_curve, x_limit, Pen(Standard_color, 1.3, Qt::DashLine));
   }
   if (figure.elastic_line) Draw_line(painter, panel, *figure.elastic_line, Pen(Elastic_color, 1.4, Qt::DashLine));
   for (const Figure_construction& construction : figure.constructions)
@@ -262,6 +263,7 @@ void Draw_column(QPainter& painter, const Figure& figure, const Figure_layout& l
     if (standard.modulus_line) legend_row(Pen(Standard_color, 1.4, Qt::DashDotLine), standard.modulus_line->label);
     if (!standard.constructions.empty() && !standard.construction_label.empty())
       legend_row(Pen(Standard_color, 1.2, Qt::DotLine), standard.construction_label);
+    if (standard.true_curve.size() > 1) legend_row(Pen(Standard_color, 1.3, Qt::DashLine), standard.true_curve_label);
   }
   if (figure.refusal && figure.refusal->segment.size() > 1)
     legend_row(Pen(QColor(255, 127, 14, 150), 7), figure.refusal->label);

@@ -3,8 +3,9 @@
 // what the component answered.
 //
 //   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf] [--lang zh|en]
-//            [--search fast|reference]
+//            [--search fast|reference] [--true-curve OUT.csv]
 //   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]
+//   tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]
 //   tmet info
 //   tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]
 //   tmet --version | --help;  tmet COMMAND --help
@@ -22,12 +23,17 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/memory_reserve.h"
+#include "jobs/atomic_file.h"
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
+#include "jobs/standard_further_output.h"
+#include "jobs/standard_further_run.h"
+#include "jobs/validation.h"
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
 #endif
@@ -50,8 +56,9 @@ namespace {
 
 const char* const Run_usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
-    "                [--search fast|reference]\n"
+    "                [--search fast|reference] [--true-curve OUT.csv]\n"
     "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n";
+const char* const Validate_usage = "       tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]\n";
 const char* const Info_usage = "       tmet info\n";
 const char* const Dialog_usage = "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n";
 const char* const Usage_end =
@@ -61,7 +68,7 @@ const char* const Usage_end =
     "             writable, else $XDG_CONFIG_HOME/tmet or ~/.config/tmet)\n"
     "manual: man tmet\n";
 
-std::string Usage() { return std::string(Run_usage) + Info_usage + Dialog_usage + Usage_end; }
+std::string Usage() { return std::string(Run_usage) + Validate_usage + Info_usage + Dialog_usage + Usage_end; }
 
 // "tmet COMMAND --help": the usage of that command.
 bool Wants_help(const std::vector<std::string>& args) {
@@ -120,23 +127,24 @@ std::string Library_path(const std::string& folder_and_name, const char* built) 
 }
 #endif
 
-// The same file named for the plot and the report (also by another path to
-// it, or a link): one would be written over the other.
-void Check_distinct_outputs(const File_options& files) {
-  if (files.plot.empty() || files.report.empty()) return;
-  auto where = [](const std::string& path, std::error_code& error) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-  };
-  std::error_code plot_error, report_error;
-  std::filesystem::path plot = where(files.plot, plot_error);
-  std::filesystem::path report = where(files.report, report_error);
-  if (files.plot == files.report || (!plot_error && !report_error && plot == report))
-    throw Host_error("--report", "\"" + Excerpt(files.report) + "\" is the file of --plot too: give each its own file");
+// Two outputs in one file (also by another path to it, or a link): one
+// would be written over the other.
+void Check_distinct_outputs(const std::vector<std::pair<const char*, std::string>>& outputs) {
+  std::vector<std::pair<const char*, std::filesystem::path>> seen;
+  for (const auto& [option, path] : outputs) {
+    if (path.empty()) continue;
+    std::error_code error;
+    std::filesystem::path where = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    if (error) where = path;
+    for (const auto& [earlier, place] : seen)
+      if (place == where)
+        throw Host_error(option, "\"" + Excerpt(path) + "\" is the file of " + earlier + " too: give each its own file");
+    seen.emplace_back(option, where);
+  }
 }
 
 void Add_file_writer(const File_options& files, Run_options& options) {
   if (files.plot.empty() && files.report.empty()) return;
-  Check_distinct_outputs(files);
 #if defined(TMET_HOST_HAS_FIGURES)
   Output_files out{files.plot, files.report, files.language == "en" ? Figure_language::English : Figure_language::Chinese};
   // The figure library is loaded here only: the jobs that write no figure
@@ -160,9 +168,25 @@ void Add_file_writer(const File_options& files, Run_options& options) {
 #endif
 }
 
+// Writes the true curve of a tensile job's standard evaluation as CSV after
+// the job ran, besides the other files.
+void Add_true_curve_writer(const std::string& path, Run_options& options) {
+  if (path.empty()) return;
+  auto others = options.write_files;
+  options.write_files = [path, others](const std::vector<Job_outcome>& outcomes) {
+    if (others) others(outcomes);
+    if (outcomes.empty()) return;
+    const Job_outcome& outcome = outcomes.front();
+    if (!outcome.standard || !outcome.standard->further)
+      throw Host_error("--true-curve", "the true curve is made for tensile jobs only");
+    Write_file_atomically(path, True_curve_csv(True_curve_of(outcome)), "true curve");
+  };
+}
+
 int Run_command(const std::vector<std::string>& args) {
   Run_options options;
   File_options files;
+  std::string true_curve;
   std::vector<std::string> paths;
   for (size_t i = 1; i < args.size(); ++i) {
     std::string value;
@@ -174,6 +198,7 @@ int Run_command(const std::vector<std::string>& args) {
       files.language = value;
     }
     else if (Option_value(args, i, "--jobs", value)) options.jobs = Job_count(value);
+    else if (Option_value(args, i, "--true-curve", value)) true_curve = value;
     else if (Option_value(args, i, "--search", value)) {
       if (!Parse_search_choice(value, options.search))
         throw Host_error("--search", "must be fast or reference, not \"" + value + "\"");
@@ -182,9 +207,79 @@ int Run_command(const std::vector<std::string>& args) {
   }
   if (paths.empty()) throw Host_error("run", "no job file given");
   if (!files.plot.empty() && paths.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
+  if (!true_curve.empty() && paths.size() > 1) throw Host_error("--true-curve", "writes one job's curve, not a batch's");
+  Check_distinct_outputs({{"--plot", files.plot}, {"--report", files.report}, {"--true-curve", true_curve}});
   Add_file_writer(files, options);
+  Add_true_curve_writer(true_curve, options);
   Set_memory_reserve_check(Took_from_memory_reserve);
   return Run_job_files(paths, options);
+}
+
+// The reference cases that come with tmet: installed beside the program's
+// data, else in the source tree it was built from.
+std::string Builtin_references() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::filesystem::path installed =
+        (program.parent_path() / TMET_BIN_TO_DATA / "tmet" / "validation").lexically_normal();
+    if (std::filesystem::is_regular_file(installed / "references.json", error)) return installed.string();
+  }
+  return TMET_VALIDATION_DIR;
+}
+
+void Write_validation_report(const std::string& path, const Validation_run& run) {
+#if defined(TMET_HOST_HAS_FIGURES)
+  std::string module_path = Library_path(std::string("tmet/") + TMET_FIGURES_MODULE_NAME, TMET_FIGURES_MODULE);
+  void* module = ::dlopen(module_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throw Host_error("--report", std::string("cannot load the figure library: ") + ::dlerror());
+  using Write_entry = void (*)(const std::string*, const Validation_run*);
+  auto write = reinterpret_cast<Write_entry>(::dlsym(module, "Tmet_write_validation_pdf"));
+  if (!write) throw Host_error("--report", "the figure library lacks its entry points");
+  write(&path, &run);
+#else
+  (void)path;
+  (void)run;
+  throw Host_error("--report", "a PDF report needs Qt 6 Gui and Svg, which this build of tmet lacks");
+#endif
+}
+
+// The validation runs its jobs on a settings file of its own in a new
+// folder, so that the user's settings are neither read nor changed.
+struct Scratch_folder {
+  std::string path;
+  Scratch_folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tmet-validate-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw Host_error("validate", "cannot make a temporary folder");
+    path = pattern;
+  }
+  ~Scratch_folder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+};
+
+int Validate_command(const std::vector<std::string>& args) {
+  std::vector<std::string> folders;
+  std::string report;
+  bool builtin = true;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--without-builtin") builtin = false;
+    else if (Option_value(args, i, "--report", value)) report = value;
+    else if (args[i].size() > 1 && args[i][0] == '-') throw Host_error(args[i], "unknown option");
+    else folders.push_back(args[i]);
+  }
+  if (builtin) folders.insert(folders.begin(), Builtin_references());
+  if (folders.empty()) throw Host_error("validate", "no reference folder given");
+  if (!report.empty() && std::filesystem::path(report).extension() != ".pdf")
+    throw Host_error("--report", "must name a .pdf file");
+  Scratch_folder scratch;
+  Set_component_folder(scratch.path);
+  Validation_run run = Validate_folders(folders);
+  std::cout << Validation_table(run) << std::flush;
+  if (!report.empty()) Write_validation_report(report, run);
+  return run.Passed() ? 0 : 1;
 }
 
 int Info_command(const std::vector<std::string>& args) {
@@ -237,9 +332,10 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
   if (command == "run") return Wants_help(args) ? Command_help(Run_usage) : Run_command(args);
+  if (command == "validate") return Wants_help(args) ? Command_help(Validate_usage) : Validate_command(args);
   if (command == "info") return Wants_help(args) ? Command_help(Info_usage) : Info_command(args);
   if (command == "dialog") return Wants_help(args) ? Command_help(Dialog_usage) : Dialog_command(args);
-  throw Host_error(command, "unknown command (run, info or dialog)");
+  throw Host_error(command, "unknown command (run, validate, info or dialog)");
 }
 
 // Whether all of standard output was written; if not, says so: a result

@@ -224,6 +224,24 @@ std::string Fixed_text(double value, int decimals) {
   return buffer;
 }
 
+// The true curve up to Fm, when the job asks for it, in the curve's units:
+// σ·So as the force, the corrected origin plus ε·Le as the extension; at most
+// about 2000 of its points, evenly taken.
+void Add_true_curve(Figure_standard& standard, const Standard_report& report, bool chinese) {
+  if (!report.further || !report.further->print_true_curve) return;
+  const tmet::standard::True_curve& t = report.further->true_curve;
+  const tmet::standard::Standard_result& result = report.result;
+  double foot = result.modulus.determined ? result.modulus.foot_mm : 0.0;
+  auto point = [&](size_t k) {
+    return Figure_xy{result.extension_sign * (foot + t.strain[k] * report.specimen.gauge_length_mm),
+                     result.force_sign * t.stress_MPa[k] * report.specimen.area_mm2 / 1000.0};
+  };
+  size_t step = std::max<size_t>(1, t.rows.size() / 2000);
+  for (size_t k = 0; k < t.rows.size(); k += step) standard.true_curve.push_back(point(k));
+  if (!t.rows.empty() && (t.rows.size() - 1) % step != 0) standard.true_curve.push_back(point(t.rows.size() - 1));
+  standard.true_curve_label = chinese ? "标准评定：真实曲线（至 Fm）" : "standard: true curve up to Fm";
+}
+
 // The standards evaluation, when it ran on the plotted channels: its band
 // and fitted rows, its modulus line from the corrected origin up to Fm, and
 // its constructions, each point labelled with its symbol and value. The
@@ -268,6 +286,7 @@ void Add_standard(Figure& figure, const Job_outcome& outcome, Channels channels,
     standard.constructions.push_back(construction);
   }
   standard.construction_label = chinese ? "标准评定：Rp、Rt 作图" : "standard: Rp and Rt constructions";
+  Add_true_curve(standard, report, chinese);
   figure.standard = standard;
 }
 

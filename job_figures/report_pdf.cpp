@@ -158,6 +158,29 @@ std::string Significant(double value, int digits) {
   return buffer;
 }
 
+// "  ± U" of a quantity's expanded uncertainty (k = 2), or nothing.
+std::string Uncertainty_text(const Standard_report& report, const std::string& symbol) {
+  if (!report.further) return "";
+  for (const tmet::standard::Expanded_uncertainty& u : report.further->uncertainty.quantities)
+    if (u.symbol == symbol) return "  ± " + Significant(u.U, 2);
+  return "";
+}
+
+// The further quantities of a tensile job that have a value: n with its
+// range, Z, the work to Fm and to fracture.
+void Add_further_rows(const Standard_report& report, std::vector<Standard_row>& rows) {
+  if (!report.further) return;
+  const Standard_further& f = *report.further;
+  if (f.n.n.value)
+    rows.push_back({"n", Significant(*f.n.n.value, 3) + Uncertainty_text(report, "n") + "  (" +
+                             Significant(f.n.from_percent, 3) + "–" + Significant(f.n.to_percent, 3) + " %)"});
+  if (f.Z.value) rows.push_back({"Z", Significant(*f.Z.value, 3) + " %" + Uncertainty_text(report, "Z")});
+  std::string work;
+  for (const tmet::standard::Quantity* q : {&f.energy.to_Fm, &f.energy.to_fracture})
+    if (q->value) work += (work.empty() ? "" : ", ") + Significant(*q->value, 4) + " J";
+  if (!work.empty()) rows.push_back({f.energy.to_fracture.value ? "Wm, Wt" : "Wm", work});
+}
+
 std::vector<Standard_row> Standard_rows(const Standard_report& report) {
   std::vector<Standard_row> rows;
   const tmet::standard::Standard_result& result = report.result;
@@ -169,7 +192,7 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
   if (fit.determined) {
     char modulus[96];
     std::snprintf(modulus, sizeof modulus, "%.1f GPa", fit.E_MPa / 1000);
-    std::string text = modulus;
+    std::string text = modulus + Uncertainty_text(report, "E");
     if (fit.fixed) text += "  (fixed)";
     else text += "  R² " + Significant(fit.R2, 6) + ", Sm/m " + Significant(fit.Sm_m * 100, 3) + " %" +
                  (fit.quality_met ? "" : ", quality limits not met");
@@ -182,11 +205,12 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
       char value[64];
       std::snprintf(value, sizeof value, quantity->unit == "%" ? "%.1f %%" : "%.1f %s", *quantity->value,
                     quantity->unit.c_str());
-      rows.push_back({quantity->symbol, value});
+      rows.push_back({quantity->symbol, value + Uncertainty_text(report, quantity->symbol)});
     } else {
       rows.push_back({quantity->symbol, "—  " + quantity->why.sentence});
     }
   }
+  Add_further_rows(report, rows);
   return rows;
 }
 
@@ -247,6 +271,11 @@ void Specimen_page(QPainter& painter, const Job_outcome& outcome, Figure_languag
     if (!reasons.empty()) {
       page.y += 4;
       for (const auto& [symbols, sentence] : reasons) page.Wrapped(symbols + ": " + sentence, 8.5);
+    }
+    if (standard->further && !standard->further->uncertainty.quantities.empty()) {
+      std::string note = Say(language, "± U：扩展不确定度，k = 2", "± U: expanded uncertainty, k = 2");
+      for (const std::string& assumed : standard->further->uncertainty.assumed) note += "; " + assumed;
+      page.Wrapped(note, 8.5);
     }
     std::vector<std::string> warnings = standard->result.warnings;
     warnings.insert(warnings.end(), standard->method_warnings.begin(), standard->method_warnings.end());
@@ -380,17 +409,26 @@ Value_spread Spread_of(const std::vector<double>& values) {
   return spread;
 }
 
+namespace {
+
+// An A4 page at 72 dpi without margins (page units are points), its title.
+void Set_up_pdf(QPdfWriter& pdf, const std::string& title) {
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf.setResolution(72);
+  pdf.setTitle(Q(title));
+  pdf.setCreator("tmet");
+}
+
+}  // namespace
+
 std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language language) {
   Ensure_gui_application();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter pdf(&buffer);
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-  pdf.setResolution(72);
-  pdf.setTitle(Q(std::string(Say(language, "试验报告", "Test report"))));
-  pdf.setCreator("tmet");
+  Set_up_pdf(pdf, Say(language, "试验报告", "Test report"));
   QPainter painter(&pdf);
   bool first = true;
   auto next_page = [&] {
@@ -405,6 +443,51 @@ std::string Report_pdf(const std::vector<Job_outcome>& outcomes, Figure_language
     next_page();
     Specimen_page(painter, outcome, language);
   }
+  painter.end();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string Validation_pdf(const Validation_run& run) {
+  Ensure_gui_application();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  Set_up_pdf(pdf, "Validation of the standard evaluation");
+  QPainter painter(&pdf);
+  Page_writer page{painter, Figure_language::English};
+  page.new_page = [&pdf] { pdf.newPage(); };
+  page.Heading("tmet: validation of the standard evaluation on reference cases");
+  const std::vector<double> label_at = {0, 90};
+  page.Row({"version", run.version}, label_at);
+  page.Row({"build", run.build}, label_at);
+  page.Row({"date", run.date}, label_at);
+  for (const std::string& folder : run.folders) page.Row({"references", folder}, label_at);
+  page.Rule();
+  const std::vector<double> at = {0, 130, 205, 270, 335, 390, 450};
+  page.Row({"case", "quantity", "reference", "result", "deviation", "tolerance", "verdict"}, at, true);
+  size_t failed = 0;
+  for (const Reference_case& c : run.cases) {
+    if (!c.error.empty()) {
+      ++failed;
+      page.Row({c.name, "", "", "", "", "", "FAIL"}, at);
+      page.Wrapped(c.error, 8.5);
+      continue;
+    }
+    for (const Reference_check& check : c.checks) {
+      if (!check.Passed()) ++failed;
+      std::string tolerance = check.relative ? "±" + Significant(check.tolerance * 100, 3) + " %"
+                                             : "±" + Significant(check.tolerance, 3);
+      page.Row({c.name, check.quantity, Significant(check.reference, 8),
+                check.result ? Significant(*check.result, 8) : "—",
+                check.result ? Significant(check.Deviation(), 3) : "—", tolerance, check.Passed() ? "pass" : "FAIL"},
+               at);
+    }
+  }
+  page.Rule();
+  page.Row({"verdict", std::string(run.Passed() ? "PASS" : "FAIL") + ": " + std::to_string(run.cases.size()) +
+                           " cases, " + std::to_string(failed) + " failed"},
+           label_at, true);
   painter.end();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -11,6 +11,7 @@
 
 #include "figure/figure.h"
 #include "jobs/job_outcome.h"
+#include "jobs/validation.h"
 
 namespace tmet::job_figures {
 
@@ -45,6 +46,10 @@ std::vector<Series_statistic> Series_statistics(const std::vector<jobs::Job_outc
 
 // The PDF file's bytes; creates the Qt application it needs.
 std::string Report_pdf(const std::vector<jobs::Job_outcome>& outcomes, figure::Figure_language language);
+
+// The validation table of `tmet validate --report` as a PDF file's bytes (in
+// English): version, build, date, the folders, one line per check and the verdict.
+std::string Validation_pdf(const jobs::Validation_run& run);
 
 }  // namespace tmet::job_figures
 

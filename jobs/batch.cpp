@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <new>
@@ -232,12 +233,18 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
   Curve_reading reading = Curve_reading_sharing(threads);
   // Each thread's component state is made as the thread starts, while the
-  // threads are started one by one: the system may end a program whose
-  // thread cannot register the cleanup of its state for want of memory.
+  // threads are started one by one: the system ends a program whose thread
+  // cannot register the cleanup of its state for want of memory, so a
+  // thread that finds no memory at its start leaves the jobs to the others.
   Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); },
                  [] {
+                   // A thread that finds no memory now does no work.
+                   void* probe = std::malloc(size_t{1} << 20);
+                   if (probe == nullptr) return false;
+                   std::free(probe);
                    Reset_thread_state();
                    Prepare_standard_buffers();
+                   return true;
                  });
   if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
 
@@ -253,6 +260,8 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
 
 }  // namespace
 
+void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
+
 // Runs `work` on `count` new threads, which wait until all have been
 // started and then begin together while the calling thread waits for them.
 // A new thread is often queued behind a busy one (its creator, or a thread
@@ -264,22 +273,22 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
 // Even one worker is a thread of its own: every job then runs the same way
 // whatever the number of workers, and the calling thread, which draws the
 // batch's figures and report, holds none of the jobs' thread state.
-void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
-
-void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<void()>& prepare) {
+void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare) {
   std::mutex mutex;
   std::condition_variable opened;
   bool open = false;
+  std::atomic<unsigned> working{0};
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < count; ++t) {
     try {
       threads.emplace_back([&] {
-        if (prepare) prepare();
+        bool ready = !prepare || prepare();
+        if (ready) ++working;
         {
           std::unique_lock<std::mutex> lock(mutex);
           opened.wait(lock, [&] { return open; });
         }
-        work();
+        if (ready) work();
       });
     } catch (const std::system_error&) {
       break;
@@ -292,8 +301,8 @@ void Run_on_threads(unsigned count, const std::function<void()>& work, const std
     open = true;
   }
   opened.notify_all();
-  if (threads.empty()) work();
   for (std::thread& thread : threads) thread.join();
+  if (working == 0) work();
 }
 
 int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {

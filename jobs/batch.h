@@ -44,8 +44,10 @@ void Set_memory_reserve_check(bool (*check)());
 // started (no memory for its stack, a limit of threads) leaves the work to
 // those that run, to the calling thread when none can: work must take its
 // items from a shared counter. prepare, when given, runs on each thread as
-// it starts, before any thread begins its work.
-void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<void()>& prepare = {});
+// it starts, before any thread begins its work; a thread for which it
+// answers false does no work. When no thread works, the calling thread
+// does the work once they have ended.
+void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare = {});
 
 }  // namespace tmet::jobs
 

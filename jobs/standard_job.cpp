@@ -73,6 +73,71 @@ std::vector<std::string> Report(const json& value, const std::string& path) {
   return symbols;
 }
 
+double Positive_number(const json& value, const std::string& path, const std::string& name) {
+  double number = Number(value, path, name);
+  if (!(number > 0)) throw Host_error(path, "\"" + name + "\" must be a positive number");
+  return number;
+}
+
+tmet::standard::Hardening_range N_range(const json& value, const std::string& path) {
+  if (!value.is_array() || value.size() != 2)
+    throw Host_error(path, "\"standard.n_range\" must be [from, to] in percent of plastic strain, to a number or \"Ag\"");
+  tmet::standard::Hardening_range range;
+  range.from_percent = Number(value[0], path, "standard.n_range[0]");
+  if (!(range.from_percent >= 0)) throw Host_error(path, "\"standard.n_range[0]\" must be 0 or more");
+  if (value[1].is_string() && value[1].get<std::string>() == "Ag") return range;
+  range.to_percent = Number(value[1], path, "standard.n_range[1]");
+  if (!(*range.to_percent > range.from_percent))
+    throw Host_error(path, "\"standard.n_range\" must hold from < to");
+  return range;
+}
+
+tmet::standard::Final_section Final(const json& value, const std::string& path) {
+  if (!value.is_object()) throw Host_error(path, "\"standard.final\" must be an object (Su, or du, or au and bu)");
+  tmet::standard::Final_section section;
+  for (const auto& item : value.items()) {
+    std::string name = "standard.final." + item.key();
+    if (item.key() == "Su") section.Su_mm2 = Positive_number(item.value(), path, name);
+    else if (item.key() == "du") section.du_mm = Positive_number(item.value(), path, name);
+    else if (item.key() == "au") section.au_mm = Positive_number(item.value(), path, name);
+    else if (item.key() == "bu") section.bu_mm = Positive_number(item.value(), path, name);
+    else throw Host_error(path, "unknown field \"" + name + "\"");
+  }
+  if (section.au_mm.has_value() != section.bu_mm.has_value())
+    throw Host_error(path, "\"standard.final\" needs both au and bu (thickness and width)");
+  return section;
+}
+
+// A class one of the standard names (ISO 7500-1 or ISO 9513).
+double Class_of(const json& value, const std::string& path, const std::string& name,
+                std::initializer_list<double> classes, const char* standard) {
+  double number = Number(value, path, name);
+  for (double c : classes)
+    if (number == c) return number;
+  std::string names;
+  for (double c : classes) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, c).ptr;
+    names += (names.empty() ? "" : ", ") + std::string(text, end);
+  }
+  throw Host_error(path, "\"" + name + "\" must be a class of " + standard + ": " + names);
+}
+
+tmet::standard::Uncertainty_inputs Uncertainty(const json& value, const std::string& path) {
+  if (!value.is_object()) throw Host_error(path, "\"standard.uncertainty\" must be an object");
+  tmet::standard::Uncertainty_inputs in;
+  for (const auto& item : value.items()) {
+    std::string name = "standard.uncertainty." + item.key();
+    if (item.key() == "force_class") in.force_class = Class_of(item.value(), path, name, {0.5, 1, 2, 3}, "ISO 7500-1");
+    else if (item.key() == "extensometer_class")
+      in.extensometer_class = Class_of(item.value(), path, name, {0.2, 0.5, 1, 2}, "ISO 9513");
+    else if (item.key() == "size_mm") in.size_mm = Positive_number(item.value(), path, name);
+    else if (item.key() == "length_mm") in.length_mm = Positive_number(item.value(), path, name);
+    else throw Host_error(path, "unknown field \"" + name + "\"");
+  }
+  return in;
+}
+
 }  // namespace
 
 std::optional<double> Extension_of_symbol(const std::string& symbol, const std::string& lead) {
@@ -92,6 +157,17 @@ Standard_job Read_standard_block(const json& value, const std::string& path) {
     if (item.key() == "band") job.band_percent = Band(item.value(), path);
     else if (item.key() == "modulus") Modulus(item.value(), path, job);
     else if (item.key() == "report") job.report = Report(item.value(), path);
+    else if (item.key() == "n_range") job.n_range = N_range(item.value(), path);
+    else if (item.key() == "final") job.final_section = Final(item.value(), path);
+    else if (item.key() == "uncertainty") job.uncertainty = Uncertainty(item.value(), path);
+    else if (item.key() == "time") {
+      if (!item.value().is_string() || item.value().get<std::string>().empty())
+        throw Host_error(path, "\"standard.time\" must name the curve's time column");
+      job.time_channel = item.value().get<std::string>();
+    } else if (item.key() == "true_curve") {
+      if (!item.value().is_boolean()) throw Host_error(path, "\"standard.true_curve\" must be true or false");
+      job.true_curve = item.value().get<bool>();
+    }
     else throw Host_error(path, "unknown field \"standard." + item.key() + "\"");
   }
   return job;

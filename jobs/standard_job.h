@@ -1,9 +1,12 @@
 // The optional "standard" block of a job file: what the standards-based
 // evaluation beside the method takes from the job (force band, a fixed
-// modulus, the quantities to report).
+// modulus, the quantities to report, the n-value's range, the final
+// cross-section, the time channel, the classes and measurement limits of the
+// uncertainty, whether the true curve is printed).
 //
 // Conventions: the band is in percent of Fm, the fixed modulus in GPa as the
-// file gives it; symbols are as the evaluation names them ("Rp0.2", "ReH").
+// file gives it; symbols are as the evaluation names them ("Rp0.2", "ReH");
+// the n-value's range in percent of plastic strain, final sizes in mm.
 #pragma once
 
 #include <array>
@@ -12,6 +15,10 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include <tmet/standard_hardening.h>
+#include <tmet/standard_reduction_of_area.h>
+#include <tmet/standard_uncertainty.h>
 
 namespace tmet::jobs {
 
@@ -22,6 +29,11 @@ struct Standard_job {
   // The quantities to report, in the evaluation's order; all when absent.
   // An "Rp…" or "Rt…" symbol also asks for that extension.
   std::optional<std::vector<std::string>> report;
+  std::optional<tmet::standard::Hardening_range> n_range;  // 10 %–Ag when absent
+  tmet::standard::Final_section final_section;              // for Z
+  std::optional<std::string> time_channel;                  // name of the curve's time column
+  tmet::standard::Uncertainty_inputs uncertainty;
+  bool true_curve = false;                                   // print the true curve in the JSON output
 };
 
 // Reads the block; a Host_error names the file and the field that is wrong.

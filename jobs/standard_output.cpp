@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jobs/standard_further_output.h"
+
 namespace tmet::jobs {
 
 namespace {
@@ -90,6 +92,7 @@ json Yield_json(const Standard_report& report) {
 std::vector<std::string> All_warnings(const Standard_report& report) {
   std::vector<std::string> all = report.result.warnings;
   all.insert(all.end(), report.method_warnings.begin(), report.method_warnings.end());
+  if (report.further) all.insert(all.end(), report.further->rates.warnings.begin(), report.further->rates.warnings.end());
   return all;
 }
 
@@ -120,6 +123,7 @@ std::string Standard_json(const Standard_report& report) {
               {"constructions", Constructions_json(report)},
               {"warnings", All_warnings(report)}};
   if (r.curve_refusal.code != Refusal_code::None) out["refused"] = Refusal_json(r.curve_refusal);
+  if (report.further) out.update(Standard_further_json(*report.further));
   return out.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -138,9 +142,16 @@ std::string Standard_table(const Standard_report& report) {
     if (q->value) table << Shortest(*q->value, 6) << '\n';
     else table << "—  " << q->why.sentence << '\n';
   }
+  if (report.further) table << Standard_further_table(*report.further, width);
   for (const std::string& warning : All_warnings(report)) table << padded("warning", width) << warning << '\n';
   return table.str();
 }
+
+json Rounded_json(double value, int digits) { return Rounded(value, digits); }
+
+json Refusal_code_json(const Refusal& why) { return Refusal_json(why); }
+
+std::string Shortest_text(double value, int digits) { return Shortest(value, digits); }
 
 }  // namespace tmet::jobs
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "jobs/standard_report.h"
 
 namespace tmet::jobs {
@@ -16,6 +18,13 @@ std::string Standard_json(const Standard_report& report);
 // The table section: the modulus with its fit, each quantity or its reason,
 // the warnings; lines end in '\n'.
 std::string Standard_table(const Standard_report& report);
+
+// The pieces the other sections of the standard output are made of: a number
+// rounded to significant digits (null when not finite), a refusal's code and
+// sentence, and the shortest text of a number.
+nlohmann::ordered_json Rounded_json(double value, int digits = 6);
+nlohmann::ordered_json Refusal_code_json(const tmet::standard::Refusal& why);
+std::string Shortest_text(double value, int digits);
 
 }  // namespace tmet::jobs
 

@@ -9,6 +9,8 @@
 
 #include <tmet/standard_evaluation.h>
 
+#include "jobs/standard_further.h"
+
 namespace tmet::jobs {
 
 struct Standard_report {
@@ -18,6 +20,8 @@ struct Standard_report {
   std::vector<std::string> method_warnings;
   uint8_t load_channel = 0;
   uint8_t deformation_channel = 0;
+  tmet::standard::Specimen specimen;        // as evaluated
+  std::optional<Standard_further> further;  // tensile jobs: n, Z, work, true curve, rates, uncertainty
 
   // The quantities to print, in the evaluation's order.
   std::vector<const tmet::standard::Quantity*> Reported() const;

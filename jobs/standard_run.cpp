@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "jobs/standard_further_run.h"
+
 namespace tmet::jobs {
 
 namespace {
@@ -129,7 +131,9 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
   auto& [F, x] = Standard_buffers();
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
-  report.result = Evaluate_curve(F, x, Specimen_of(job, outcome), report.options);
+  report.specimen = Specimen_of(job, outcome);
+  report.result = Evaluate_curve(F, x, report.specimen, report.options);
+  if (!compression) report.further = Standard_further_of(job, outcome, F, x, report);
   Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
   report.method_warnings = Method_warnings(method, report.result, F, x);
   return report;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "standard/quantity_values.h"
 #include "standard/text_format.h"
 
 namespace tmet::standard {
@@ -25,25 +26,6 @@ struct Curve {
   std::span<const double> x;
   int32_t end = -1;  // last row evaluated
 };
-
-Refusal Refuse(Refusal_code code, std::string sentence) { return Refusal{code, std::move(sentence)}; }
-
-Quantity Refused(std::string symbol, std::string unit, Refusal why) {
-  Quantity q;
-  q.symbol = std::move(symbol);
-  q.unit = std::move(unit);
-  q.why = std::move(why);
-  return q;
-}
-
-Quantity Valued(std::string symbol, std::string unit, double value, int32_t row) {
-  Quantity q;
-  q.symbol = std::move(symbol);
-  q.unit = std::move(unit);
-  q.value = value;
-  q.row = row;
-  return q;
-}
 
 // The first row of the highest force and the test for values that are not
 // finite, in one pass over the curve: four lanes, so that the comparisons of
@@ -676,6 +658,10 @@ const char* Refusal_code_name(Refusal_code code) {
     case Refusal_code::No_final_length: return "no_final_length";
     case Refusal_code::Bad_final_length: return "bad_final_length";
     case Refusal_code::No_maximum: return "no_maximum";
+    case Refusal_code::Range_not_uniform: return "range_not_uniform";
+    case Refusal_code::No_final_section: return "no_final_section";
+    case Refusal_code::Bad_final_section: return "bad_final_section";
+    case Refusal_code::No_time: return "no_time";
   }
   return "unknown";
 }

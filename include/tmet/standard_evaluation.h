@@ -41,7 +41,11 @@ enum class Refusal_code {
   No_fracture,         // the curve ends without a detected fracture
   No_final_length,     // L0 or Lu not given
   Bad_final_length,    // Lu shorter than L0
-  No_maximum           // compression: the force rises to the end, no failure
+  No_maximum,          // compression: the force rises to the end, no failure
+  Range_not_uniform,   // n: the strain range reaches past Ag or holds too few rows
+  No_final_section,    // Z: neither Su nor the final sizes given
+  Bad_final_section,   // Z: Su not positive or larger than So
+  No_time              // rates: the curve has no time channel, or it does not advance
 };
 
 // The stable text of a code, as written into output files ("no_yield_point").

@@ -52,11 +52,37 @@ class StandardEvaluation:
                                                          q.get("code", "none"), q.get("why", ""))
                            for q in standard["results"]}
 
+        # Tensile jobs: the n-value, Z, the work, the testing rates, the
+        # expanded uncertainties and (when the job's standard block asks
+        # "true_curve": true) the true curve up to Fm.
+        self.further = standard.get("further")
+        further = self.further or {}
+        single = [further[k] for k in ("n", "Z") if k in further]
+        self.further_quantities = {q["symbol"]: StandardQuantity(q["symbol"], q["value"], q["unit"], None,
+                                                                 q.get("code", "none"), q.get("why", ""))
+                                   for q in single + further.get("energy", [])}
+        uncertainty = further.get("uncertainty", {})
+        self.uncertainty = {u["symbol"]: u["U"] for u in uncertainty.get("quantities", [])}  # U, k = 2
+        self.assumed = list(uncertainty.get("assumed", []))
+        self.rates = further.get("rates")
+
+    @property
+    def true_curve(self):
+        """The true curve up to Fm as a numpy array of rows (row, true
+        strain, true stress in MPa), or None when the job did not ask."""
+        curve = (self.further or {}).get("true_curve")
+        if curve is None:
+            return None
+        import numpy
+        return numpy.array(curve["rows"], dtype=float).reshape(-1, 3)
+
     def __getitem__(self, symbol):
+        if symbol not in self.quantities and symbol in self.further_quantities:
+            return self.further_quantities[symbol]
         return self.quantities[symbol]
 
     def __contains__(self, symbol):
-        return symbol in self.quantities
+        return symbol in self.quantities or symbol in self.further_quantities
 
     def to_dict(self):
         return json.loads(json.dumps(self._standard))

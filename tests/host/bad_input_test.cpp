@@ -443,7 +443,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage_case{"PlotAndReportInOneFileByTwoPaths",
                                  {"run", "a.json", "--plot", "./x.pdf", "--report", "x.pdf"},
                                  "tmet: --report: \"x.pdf\" is the file of --plot too: give each its own file"},
-                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, info or dialog)"}),
+                      Usage_case{"ReportAndTrueCurveInOneFile",
+                                 {"run", "a.json", "--report", "x.pdf", "--true-curve", "x.pdf"},
+                                 "tmet: --true-curve: \"x.pdf\" is the file of --report too: give each its own file"},
+                      Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, validate, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The usage text names every option of every command: without a command it

@@ -341,4 +341,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Standard_figure_case{"compression_recorded_negative", "压缩试验", 2, -1, "Rpc0.2"}),
     [](const testing::TestParamInfo<Standard_figure_case>& info) { return std::string(info.param.name); });
 
+// The true curve on the figure when the job asks for it: on the same rise
+// and hardening, its last point is Fm's row turned true, σ·So at the
+// corrected origin plus ε·Le: (foot + Le·ln(1 + e), F·(1 + e)) with
+// e = (x − foot)/Le; without the request nothing is drawn.
+TEST_F(Figure_layout_test, TrueCurveIsDrawnWhenTheJobAsks) {
+  folder.Write("curve.csv", Rise_and_hardening_csv());
+  Write_settings_record(folder, 1, {.names = {"Fb(kN)"}, .x_channel = 1, .y_channel = 0});
+  for (bool asked : {false, true}) {
+    nlohmann::json job = {{"specimen", {{"shape", "圆形"}, {"a", 10}, {"gauge", 50}}}, {"standard", {{"true_curve", asked}}}};
+    folder.Write("job.json", Job_json("拉伸试验", "curve.csv", job));
+    Job_outcome outcome = Outcome_of(folder.File("job.json"), folder);
+    Figure figure = Figure_of_job(outcome, Figure_language::English, "true curve");
+    ASSERT_TRUE(figure.standard.has_value());
+    const std::vector<Figure_xy>& curve = figure.standard->true_curve;
+    if (!asked) {
+      EXPECT_TRUE(curve.empty());
+      continue;
+    }
+    ASSERT_EQ(curve.size(), 301u);
+    double foot = figure.standard->modulus_line->a.x;
+    double x = 0.1 + 0.005 * 200, F = (20000 + 10000 * (1 - std::exp(-5.0))) / 1000;
+    double e = (x - foot) / 50;
+    EXPECT_NEAR(curve.back().x, foot + 50 * std::log1p(e), 1e-5);
+    EXPECT_NEAR(curve.back().y, F * (1 + e), 1e-3);
+    EXPECT_EQ(figure.standard->true_curve_label, "standard: true curve up to Fm");
+    Expect_readable_labels(figure, "true curve");
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -210,4 +211,12 @@ std::string Job_json(const std::string& method, const std::string& curve, const 
   job["method"] = method;
   job["curve"] = curve;
   return job.dump(2);
+}
+
+std::string Rise_and_hardening_csv() {
+  std::string csv = "负荷,变形\n";
+  for (int r = 0; r <= 100; ++r) csv += std::to_string(200.0 * r) + "," + std::to_string(0.001 * r) + "\n";
+  for (int r = 1; r <= 200; ++r)
+    csv += std::to_string(20000 + 10000 * (1 - std::exp(-r / 40.0))) + "," + std::to_string(0.1 + 0.005 * r) + "\n";
+  return csv;
 }

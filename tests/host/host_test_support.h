@@ -81,6 +81,11 @@ void Write_settings_record(const Job_folder& folder, int record, const Test_conf
 // `step`, then falling back by the same steps over `falling` rows.
 std::string Peak_curve_csv(int rising, int falling, double step, double slope);
 
+// A curve CSV with the header "负荷,变形": a straight rise of 200 N per
+// 0.001 mm over rows 0..100, then 200 rows of 0.005 mm hardening from 20 kN
+// towards 30 kN (20 + 10·(1 − e^(−r/40)) kN).
+std::string Rise_and_hardening_csv();
+
 // A job file text for a method and a curve, with extra top-level fields.
 std::string Job_json(const std::string& method, const std::string& curve,
                      const nlohmann::json& extra = nlohmann::json::object());

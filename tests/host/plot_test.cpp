@@ -283,11 +283,7 @@ TEST_F(Plot_test, UnknownExtensionIsRefusedBeforeAnythingRuns) {
 // 50 mm gauge and 78.53982 mm² the modulus is 200000 × 50 / 78.53982 MPa =
 // 127.3 GPa.
 TEST_F(Plot_test, StandardEvaluationIsInTheLegendAndLabelledWithItsValues) {
-  std::string csv = "负荷,变形\n";
-  for (int r = 0; r <= 100; ++r) csv += std::to_string(200.0 * r) + "," + std::to_string(0.001 * r) + "\n";
-  for (int r = 1; r <= 200; ++r)
-    csv += std::to_string(20000 + 10000 * (1 - std::exp(-r / 40.0))) + "," + std::to_string(0.1 + 0.005 * r) + "\n";
-  folder.Write("curve.csv", csv);
+  folder.Write("curve.csv", Rise_and_hardening_csv());
   Write_settings_record(folder, 1, {.names = {"Fb(kN)"}, .x_channel = 1, .y_channel = 0});
   json specimen = {{"specimen", {{"shape", "圆形"}, {"a", 10}, {"gauge", 50}}}};
   Plot("拉伸试验", specimen, "en.svg", {"--lang", "en"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "command_output.h"
@@ -127,6 +128,19 @@ TEST_F(Report_test, SpecimenPageShowsTheStandardEvaluationBesideTheMethods) {
   // A quantity the curve cannot give is listed with its whole reason: the
   // example has no specified total, so no Rt; Rp0.2 is there.
   EXPECT_NE(page.find("Rp0.2"), std::string::npos);
+}
+
+// Beside each standard quantity its expanded uncertainty, the n-value with
+// its range and the work, and what the uncertainty assumed: the example
+// gives no classes, so all four defaults.
+TEST_F(Report_test, SpecimenPageGivesTheUncertaintiesAndTheFurtherQuantities) {
+  Program_run run = Run_tmet(folder, {"run", "steel_yield.json", "--report", "steel.pdf", "--lang", "en"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string page = Page_text(folder.File("steel.pdf"), 1);
+  for (const char* text : {"430.0 MPa ± ", "205.0 GPa ± ", "24.0 % ± ", "Wm, Wt", "± U: expanded uncertainty, k = 2",
+                           "of class 1 (ISO 7500-1) assumed"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+  EXPECT_TRUE(std::regex_search(page, std::regex("\\bn +0\\.2[0-9]+ ± [0-9.]+ +\\(10–19\\.[0-9] %\\)"))) << page;
 }
 
 TEST_F(Report_test, ReportWithAnotherExtensionIsRefused) {

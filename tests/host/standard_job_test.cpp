@@ -178,7 +178,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"standard.report\" names an unknown quantity \"Rp1e30\"" + Extension_hint},
         Bad_block_case{"symbol_quoted_short_and_escaped", {{"report", {"R\n" + std::string(60, 'x')}}},
                        "\"standard.report\" names an unknown quantity \"R\\n" + std::string(38, 'x') + "…\"" +
-                           Extension_hint}),
+                           Extension_hint},
+        Bad_block_case{"n_range_reversed", {{"n_range", {20, 10}}}, "\"standard.n_range\" must hold from < to"},
+        Bad_block_case{"n_range_word", {{"n_range", {10, "Fm"}}}, "\"standard.n_range[1]\" must be a number"},
+        Bad_block_case{"final_width_alone", {{"final", {{"bu", 5}}}},
+                       "\"standard.final\" needs both au and bu (thickness and width)"},
+        Bad_block_case{"final_unknown", {{"final", {{"d", 5}}}}, "unknown field \"standard.final.d\""},
+        Bad_block_case{"force_class_unknown", {{"uncertainty", {{"force_class", 1.5}}}},
+                       "\"standard.uncertainty.force_class\" must be a class of ISO 7500-1: 0.5, 1, 2, 3"},
+        Bad_block_case{"extensometer_class_unknown", {{"uncertainty", {{"extensometer_class", 3}}}},
+                       "\"standard.uncertainty.extensometer_class\" must be a class of ISO 9513: 0.2, 0.5, 1, 2"},
+        Bad_block_case{"size_negative", {{"uncertainty", {{"size_mm", -0.01}}}},
+                       "\"standard.uncertainty.size_mm\" must be a positive number"},
+        Bad_block_case{"time_empty", {{"time", ""}}, "\"standard.time\" must name the curve's time column"},
+        Bad_block_case{"true_curve_word", {{"true_curve", "yes"}}, "\"standard.true_curve\" must be true or false"}),
     [](const testing::TestParamInfo<Bad_block_case>& info) { return std::string(info.param.name); });
 
 TEST(Standard_compression_job_test, CompressionExampleGivesRpcAndRmc) {

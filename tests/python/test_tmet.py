@@ -70,6 +70,26 @@ def test_the_standards_evaluation_beside_the_method():
     assert list(only.standard.quantities) == ["Rm"]
 
 
+def test_the_further_quantities_and_the_true_curve():
+    fields = json.loads((EXAMPLES / "steel_yield.json").read_text(encoding="utf-8"))
+    load, extension = read_example_curve(EXAMPLES / "steel_yield.csv")
+    result = tmet.evaluate(load, extension, settings=fields["settings"], specimen=fields["specimen"],
+                           standard={"final": {"du": 6.2}, "true_curve": True})
+    standard = result.standard
+    # du = 6.2 mm of a 10 mm bar.
+    assert standard["Z"].value == pytest.approx(61.56, abs=1e-3) and standard["Z"].unit == "%"
+    assert "n" in standard and standard["Wm"].unit == "J"
+    assert standard.uncertainty["Rm"] > 0 and len(standard.assumed) == 4
+    curve = standard.true_curve
+    assert curve.shape[1] == 3 and curve[-1, 0] == standard.to_dict()["Fm_row"]
+    # At Fm: true stress Rm·(1 + Agt), true strain ln(1 + Agt).
+    Rm, Agt = standard["Rm"].value, standard["Agt"].value / 100
+    assert curve[-1, 2] == pytest.approx(Rm * (1 + Agt), rel=1e-5)
+    assert curve[-1, 1] == pytest.approx(math.log1p(Agt), rel=1e-5)
+    assert tmet.evaluate(load, extension, settings=fields["settings"],
+                         specimen=fields["specimen"]).standard.true_curve is None
+
+
 def test_a_refused_standard_quantity_says_why():
     # A curve without a drop of the force after its upper yield point.
     load, extension = generated_tensile_curve(200, 300, 450, area=5.0, rows=3000)

@@ -1,0 +1,46 @@
+// The trapezoid sums of the work up to Fm and up to fracture.
+#include <tmet/standard_energy.h>
+
+#include "standard/quantity_values.h"
+
+namespace tmet::standard {
+
+namespace {
+
+// The area under the curve from row 0 to row last, N·mm.
+double Area_to(std::span<const double> F, std::span<const double> x, int32_t last, double sign_F, double sign_x) {
+  double area = 0;
+  for (int32_t i = 1; i <= last; ++i) area += (F[i] + F[i - 1]) * sign_F * (x[i] - x[i - 1]) * sign_x / 2;
+  return area;
+}
+
+}  // namespace
+
+Energy Work_of_curve(std::span<const double> F, std::span<const double> x, const Specimen& sp,
+                     const Standard_result& r) {
+  Energy w;
+  if (r.curve_refusal.code != Refusal_code::None) {
+    w.to_Fm = Refused("Wm", "J", r.curve_refusal);
+    w.to_fracture = Refused("Wt", "J", r.curve_refusal);
+    w.to_Fm_per_volume = Refused("Wm/V", "MJ/m³", r.curve_refusal);
+    w.to_fracture_per_volume = Refused("Wt/V", "MJ/m³", r.curve_refusal);
+    return w;
+  }
+  double volume = sp.area_mm2 * sp.gauge_length_mm;
+  double to_Fm = Area_to(F, x, r.Fm_row, r.force_sign, r.extension_sign);
+  w.to_Fm = Valued("Wm", "J", to_Fm / 1000, r.Fm_row);
+  w.to_Fm_per_volume = Valued("Wm/V", "MJ/m³", to_Fm / volume, r.Fm_row);
+  if (!r.fracture_detected) {
+    Refusal none = Refuse(Refusal_code::No_fracture, "the curve ends at row " + std::to_string(r.end_row) +
+                                                             " without a fracture (no sudden fall of the force)");
+    w.to_fracture = Refused("Wt", "J", none);
+    w.to_fracture_per_volume = Refused("Wt/V", "MJ/m³", none);
+    return w;
+  }
+  double to_end = Area_to(F, x, r.end_row, r.force_sign, r.extension_sign);
+  w.to_fracture = Valued("Wt", "J", to_end / 1000, r.end_row);
+  w.to_fracture_per_volume = Valued("Wt/V", "MJ/m³", to_end / volume, r.end_row);
+  return w;
+}
+
+}  // namespace tmet::standard
