@@ -173,9 +173,11 @@ Program_run Run_tmet_short_of_memory(const Job_folder& folder, const std::vector
   // allocator is limited instead, and answers null (std::bad_alloc) past it.
   std::string limit = "ASAN_OPTIONS=" + std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
                       ":allocator_may_return_null=1:soft_rss_limit_mb=" + std::to_string(most_bytes >> 20);
-  return Run_tmet_in(folder, args, {limit}, {}, false);
+  return Run_tmet_in(folder, args, {limit, "LIBC_FATAL_STDERR_=1"}, {}, false);
 #else
-  return Run_tmet_in(folder, args, {}, {RLIMIT_AS, most_bytes}, false);
+  // LIBC_FATAL_STDERR_: a fatal error of the C library goes to standard
+  // error, where the test shows it, instead of the terminal.
+  return Run_tmet_in(folder, args, {"LIBC_FATAL_STDERR_=1"}, {RLIMIT_AS, most_bytes}, false);
 #endif
 }
 
