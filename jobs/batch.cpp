@@ -232,20 +232,8 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   std::atomic<size_t> next{0};
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
   Curve_reading reading = Curve_reading_sharing(threads);
-  // Each thread's component state is made as the thread starts, while the
-  // threads are started one by one: the system ends a program whose thread
-  // cannot register the cleanup of its state for want of memory, so a
-  // thread that finds no memory at its start leaves the jobs to the others.
   Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); },
-                 [] {
-                   // A thread that finds no memory now does no work.
-                   void* probe = std::malloc(size_t{1} << 20);
-                   if (probe == nullptr) return false;
-                   std::free(probe);
-                   Reset_thread_state();
-                   Prepare_standard_buffers();
-                   return true;
-                 });
+                 Prepare_job_thread);
   if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
 
   int exit_status = board.Exit_status();
@@ -261,6 +249,15 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
 }  // namespace
 
 void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
+
+bool Prepare_job_thread() {
+  void* probe = std::malloc(size_t{1} << 20);
+  if (probe == nullptr) return false;
+  std::free(probe);
+  Reset_thread_state();
+  Prepare_standard_buffers();
+  return true;
+}
 
 // Runs `work` on `count` new threads, which wait until all have been
 // started and then begin together while the calling thread waits for them.

@@ -143,7 +143,7 @@ std::vector<Answer> Evaluate_many(const std::vector<std::string>& fields_json, c
         }
       }
     };
-    Run_on_threads(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), work);
+    Run_on_threads(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), work, Prepare_job_thread);
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
