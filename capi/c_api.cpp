@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "capi/component_session.h"
-#include "capi/status_meaning.h"
+#include "jobs/status_meaning.h"
 #include "jobs/host_error.h"
 #include <tmet/component_folder.h>
 #include <tmet/tmet.h>
@@ -301,12 +301,16 @@ tmet_error tmet_result_by_symbol(tmet_component* component, const char* symbol, 
   if (symbol == nullptr) return Null_argument("symbol");
   if (result == nullptr) return Null_argument("result");
   return Guarded_outcome(component, [&](Component_session& session) {
+    std::string keys;
     for (size_t k = 0; k < session.Details().size(); ++k) {
-      if (session.Details()[k].symbol != symbol) continue;
+      const Result_detail& detail = session.Details()[k];
+      keys += (keys.empty() ? "" : ", ") + detail.key;
+      if (detail.symbol != symbol && detail.key != symbol) continue;
       Fill_result(session, k, result);
       return TMET_OK;
     }
-    return Fail(TMET_ERROR_INPUT, std::string("no result \"") + symbol + "\" in this evaluation");
+    return Fail(TMET_ERROR_INPUT, std::string("no result \"") + symbol + "\" in this evaluation (its results: " +
+                                      (keys.empty() ? "none" : keys) + ")");
   });
 }
 

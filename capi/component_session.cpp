@@ -5,16 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "capi/binding_job.h"
-#include <tmet/evaluation_report.h>
-#include "jobs/apply_settings.h"
+#include "jobs/memory_job.h"
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
 #include "jobs/output.h"
-#include "jobs/specimen_check.h"
 #include "jobs/standard_output.h"
 #include "jobs/standard_run.h"
-#include <tmet/component_folder.h>
 #include <tmet/message_box.h>
 
 namespace tmet::bindings {
@@ -25,10 +21,6 @@ namespace {
 
 // The name errors of the C interface give as their "file".
 const char* const Call_name = "evaluate";
-
-void Check(const Tmet_status& status) {
-  if (!status.Ok()) throw Host_error(Call_name, status.message, status.error);
-}
 
 // Runs a host callback with the component marked busy, so that a call made
 // from inside it is refused.
@@ -51,52 +43,25 @@ Specimen_value Specimen_of(const tmet_value& value, size_t index) {
                                    ", not TMET_VALUE_EMPTY (0), TMET_VALUE_NUMBER (1) or TMET_VALUE_TEXT (2)");
 }
 
-std::vector<std::string> Message_texts() {
-  std::vector<std::string> texts;
-  for (const Message_box_record& box : Recorded_message_boxes()) texts.push_back(Text_to_utf8(box.text));
-  return texts;
-}
-
 }  // namespace
 
-Component_session::Component_session(const tmet_callbacks* callbacks) : tmet_(this) {
+Component_session::Component_session(const tmet_callbacks* callbacks) : session_(Call_name, this) {
   if (callbacks != nullptr) callbacks_ = *callbacks;
 }
 
-void Component_session::Start() { Check(tmet_.Init()); }
-
-int16_t Component_session::Proc_no() const {
-  Text name = Utf8_to_text(selected_);
-  for (size_t i = 0; i < method_slots_.size(); ++i)
-    if (method_slots_[i] == name) return static_cast<int16_t>(i + 1);
-  return 0;
-}
+void Component_session::Start() { session_.Start(); }
 
 void Component_session::Select_method(const std::string& method) {
-  std::string name = Method_name_of(method);
-  // A name the component does not list would select no method, and every
-  // evaluation would then calculate nothing, which would look like a result.
-  if (name.empty() || std::find(methods_.begin(), methods_.end(), name) == methods_.end()) {
-    std::string known;
-    for (const std::string& listed : methods_) known += (known.empty() ? "" : ", ") + listed;
-    throw Host_error("method", "\"" + Excerpt(method) + "\" is not a method of the component: use " + known +
-                                   " (or " + Method_aliases() + ")");
-  }
-  Text text = Utf8_to_text(name);
-  Check(tmet_.Set_Proc(text));
-  selected_ = name;
   settings_.reset();
-  uint8_t Max_chennel = 2;
-  std::vector<Text> ch_name = {u"负荷", u"变形"};
-  Check(tmet_.Set_Data_Ch(Max_chennel, ch_name));
+  session_.Select_method(Method_name_of(method), {"负荷", "变形"});
 }
 
 void Component_session::Apply_settings_json(const std::string& settings_json) {
-  nlohmann::json fields = {{"method", selected_}};
+  nlohmann::json fields = {{"method", session_.Method()}};
   fields["settings"] = Parse_job_json(settings_json, "settings");
-  Job job = Job_of_fields(fields.dump(), "settings");
+  Job job = Job_of_fields(std::move(fields), "settings");
   Clear_recorded_message_boxes();
-  Apply_settings(tmet_, job, Proc_no());
+  session_.Apply_settings(job);
   settings_ = job.settings;
 }
 
@@ -105,51 +70,25 @@ void Component_session::Set_standard_json(const std::string& standard_json) {
     standard_.reset();
     return;
   }
-  nlohmann::json fields = {{"method", selected_}};
+  nlohmann::json fields = {{"method", session_.Method()}};
   fields["standard"] = Parse_job_json(standard_json, "standard");
-  standard_ = Job_of_fields(fields.dump(), "standard").standard;
+  standard_ = Job_of_fields(std::move(fields), "standard").standard;
 }
 
 void Component_session::Evaluate(const double* load, const double* deformation, size_t rows,
                                  const tmet_marks* marks, const tmet_value* specimen) {
   Curve_table curve = Curve_of_arrays(load, deformation, rows, Call_name);
-  if (rows > static_cast<size_t>(std::numeric_limits<int32_t>::max() - 11))
-    throw Host_error(Call_name, "too many rows for the component");
-  int32_t Data_ptr = static_cast<int32_t>(rows);
-  Host_curve Data(2, Data_ptr);
-  for (size_t k = 0; k < 2; ++k)
-    for (size_t r = 0; r < rows; ++r)
-      Data(static_cast<long long>(k), static_cast<long long>(r)) = curve.channels[k][r];
-  tmet_marks given = marks != nullptr ? *marks : tmet_marks{};
-  std::vector<int32_t> S_point_ptr(given.point_rows, given.point_rows + 5);
-  std::vector<uint8_t> S_point_ch(given.point_channels, given.point_channels + 5);
-  std::vector<int32_t> Two_point_ptr = {given.segment_first_row, given.segment_last_row};
-  uint8_t Two_point_ch = given.segment_channel;
-  // The specimen values are checked as a job's (an English shape name becomes the component's).
   Job job = Job_of_call(marks, specimen);
-  Check_specimen_values(job);
-  std::vector<Variant> Val1 = Specimen_values(job);
-
-  Clear_recorded_message_boxes();
+  session_.Check_job(job);
+  Set_data_arguments arguments(job, curve);
   has_outcome_ = false;
-  recording_ = Job_outcome{};
-  Check(tmet_.Set_Data(Data_ptr, Data, S_point_ptr, S_point_ch, Two_point_ptr, Two_point_ch, Val1));
-
-  Job_outcome outcome = std::move(recording_);
+  Job_outcome outcome;
   outcome.job = Call_name;
-  outcome.method = selected_;
-  outcome.status = Last_status_code();
-  if (outcome.status >= 1 && outcome.status <= 9) outcome.dialog = Open_settings_dialog(Proc_no());
-  outcome.area = Last_area();
-  outcome.proc_no = Proc_no();
-  Explain_uncomputed_results(outcome, job);
-  outcome.messages = Message_texts();
-  outcome.events = std::move(events_);
-  events_.clear();
-  outcome.settings_file = Component_file_path("tmet.ini");
+  outcome.method = session_.Method();
+  session_.Evaluate(job, arguments, outcome);
   outcome.channel_names = curve.names;
   outcome.curve = std::move(curve);
-  outcome.menus = menus_;
+  outcome.job_read = job;
   outcome.standard = Standard_report_of(job, outcome);
   outcome_json_.reset();
   standard_json_.reset();
@@ -168,11 +107,12 @@ const std::string& Component_session::Standard_json_text() {
   return *standard_json_;
 }
 
-// The evaluation as a job, for the standards evaluation beside the method.
+// The evaluation as a job: the method's configuration and the standard's
+// options given before it, the marks and the specimen of the call.
 Job Component_session::Job_of_call(const tmet_marks* marks, const tmet_value* specimen) const {
   Job job;
   job.path = Call_name;
-  job.method = selected_;
+  job.method = session_.Method();
   job.settings = settings_;
   job.standard = standard_;
   if (marks != nullptr) {
@@ -184,74 +124,49 @@ Job Component_session::Job_of_call(const tmet_marks* marks, const tmet_value* sp
   return job;
 }
 
-void Component_session::ProcName(std::array<Text, 21>& Tmet_name) {
-  events_.push_back("ProcName");
-  method_slots_ = Tmet_name;
-  methods_.clear();
-  std::vector<std::string> all;
-  for (const Text& name : Tmet_name) {
-    all.push_back(Text_to_utf8(name));
-    if (!name.empty()) methods_.push_back(all.back());
-  }
+void Component_session::Methods_named(const std::array<std::string, 21>& names) {
   if (callbacks_.proc_name == nullptr) return;
-  std::vector<const char*> names;
-  for (const std::string& name : all) names.push_back(name.c_str());
+  std::vector<const char*> texts;
+  for (const std::string& name : names) texts.push_back(name.c_str());
   Callback_scope scope(in_callback_);
-  callbacks_.proc_name(callbacks_.user, names.data(), names.size());
+  callbacks_.proc_name(callbacks_.user, texts.data(), texts.size());
 }
 
-void Component_session::MenuData(std::array<Text, 4>& Main_menu, std::array<Vb_bool, 4>& Main_menu_en,
-                                 std::array<Text, 5>& Sub_menu, std::array<Vb_bool, 5>& Sub_menu_en,
-                                 Array2<uint8_t, 2, 2>& Xy_ch, Vb_bool& Y_rev) {
-  events_.push_back("MenuData");
-  tmet_menus menus{};
-  menus_ = Menu_report_of(Main_menu, Main_menu_en, Sub_menu, Sub_menu_en, Xy_ch, Y_rev);
+void Component_session::Menus_changed(const Menu_report& report) {
   if (callbacks_.menu_data == nullptr) return;
+  tmet_menus menus{};
   for (size_t i = 0; i < 4; ++i) {
-    menus.main_menu[i] = menus_->Main_menu[i].c_str();
-    menus.main_menu_enabled[i] = menus_->Main_menu_en[i] ? 1 : 0;
+    menus.main_menu[i] = report.Main_menu[i].c_str();
+    menus.main_menu_enabled[i] = report.Main_menu_en[i] ? 1 : 0;
   }
   for (size_t i = 0; i < 5; ++i) {
-    menus.sub_menu[i] = menus_->Sub_menu[i].c_str();
-    menus.sub_menu_enabled[i] = menus_->Sub_menu_en[i] ? 1 : 0;
+    menus.sub_menu[i] = report.Sub_menu[i].c_str();
+    menus.sub_menu_enabled[i] = report.Sub_menu_en[i] ? 1 : 0;
   }
-  menus.x_channel = menus_->x_channel;
-  menus.y_channel = menus_->y_channel;
-  menus.y_reversed = menus_->Y_rev ? 1 : 0;
+  menus.x_channel = report.x_channel;
+  menus.y_channel = report.y_channel;
+  menus.y_reversed = report.Y_rev ? 1 : 0;
   Callback_scope scope(in_callback_);
   callbacks_.menu_data(callbacks_.user, &menus);
 }
 
-void Component_session::JgDataOk(std::array<Text, 21>& Jg_name, std::array<float, 21>& Jg,
-                                 std::array<int32_t, 5>& S_point_ptr, std::array<uint8_t, 5>& S_point_ch,
-                                 Array2<float, 2, 2>& Two_p_lineXY, std::array<uint8_t, 2>& Two_p_lineXY_ch) {
-  events_.push_back("JgDataOk");
-  std::array<std::string, 21> names;
-  recording_.results.clear();
-  for (size_t k = 0; k < Jg_name.size(); ++k) {
-    names[k] = Text_to_utf8(Jg_name[k]);
-    if (!Jg_name[k].empty()) recording_.results.push_back({names[k], Jg[k], {}});
-  }
-  for (size_t k = 0; k < 5; ++k) recording_.points[k] = {S_point_ptr[k], S_point_ch[k]};
-  recording_.line.x = {Two_p_lineXY(0, 0), Two_p_lineXY(1, 0)};
-  recording_.line.y = {Two_p_lineXY(0, 1), Two_p_lineXY(1, 1)};
-  recording_.line.x_channel = Two_p_lineXY_ch[0];
-  recording_.line.y_channel = Two_p_lineXY_ch[1];
+void Component_session::Results_given(const Results_event& given) {
   if (callbacks_.results == nullptr) return;
   tmet_results_event event{};
   for (size_t k = 0; k < 21; ++k) {
-    event.names[k] = names[k].c_str();
-    event.values[k] = Jg[k];
+    event.names[k] = given.names[k].c_str();
+    event.values[k] = given.values[k];
   }
   for (size_t k = 0; k < 5; ++k) {
-    event.point_rows[k] = S_point_ptr[k];
-    event.point_channels[k] = S_point_ch[k];
+    event.point_rows[k] = given.points[k].row;
+    event.point_channels[k] = given.points[k].channel;
   }
-  for (int i = 0; i < 2; ++i) {
-    event.line_x[i] = Two_p_lineXY(i, 0);
-    event.line_y[i] = Two_p_lineXY(i, 1);
-    event.line_channels[i] = Two_p_lineXY_ch[static_cast<size_t>(i)];
-  }
+  event.line_x[0] = given.line.x[0];
+  event.line_x[1] = given.line.x[1];
+  event.line_y[0] = given.line.y[0];
+  event.line_y[1] = given.line.y[1];
+  event.line_channels[0] = given.line.x_channel;
+  event.line_channels[1] = given.line.y_channel;
   Callback_scope scope(in_callback_);
   callbacks_.results(callbacks_.user, &event);
 }

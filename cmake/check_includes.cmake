@@ -1,32 +1,19 @@
 # The include rule of the layers, checked on every build: a file may include
 # headers of its own layer and of the layers below it, never of a layer
-# above; tensile/ and compression/ never include each other, nor jobs/ and
-# figure/; Qt headers appear only in the figure library (figure/), the
-# figures of jobs (job_figures/), the Qt backend (ui_qt/) and their hosts
-# (host/, studio/, tests/qt/, tests/studio/, the fuzz target of the
-# workstation's stored tests fuzz/stored_tests/).
+# above; folders on one level never include each other (tensile/ and
+# compression/, jobs/ and figure/); Qt headers appear only in the folders
+# TMET_QT_FOLDERS names. The layers and their folders are the one list of
+# cmake/layers.cmake.
 #
 #   cmake -DSOURCE_DIR=<repository> -DSTAMP=<file> -P check_includes.cmake
 #
-# Fails (exit code 1) with one line per offending include; on success it
-# touches STAMP.
-
-# Layer order, lowest first; folders on one level (separated by commas) are
-# siblings that must not include each other, except the hosts.
-set(levels
-  "platform"
-  "curve"
-  "standard"
-  "model"
-  "calc"
-  "tensile,compression"
-  "dialogs"
-  "component"
-  "jobs,figure"
-  "job_figures"
-  "ui_qt"
-  "host,examples,bench,fuzz,tests,capi,python,studio")
-set(qt_allowed "figure" "job_figures" "ui_qt" "host" "tests/qt" "studio" "tests/studio" "fuzz/stored_tests")
+# It fails closed: every top folder of the repository with C++ sources must
+# be on a level (a build folder, with its CMakeCache.txt, and hidden folders
+# are not sources), and a quoted include is resolved as the compiler
+# resolves it, beside the including file first, so that a relative include
+# ("../compression/x.h") counts for the folder it reaches. Fails (exit code
+# 1) with one line per offending include; on success it touches STAMP.
+include("${CMAKE_CURRENT_LIST_DIR}/layers.cmake")
 
 # The public headers under include/tmet/ belong to the layer that defines them.
 set(public_header_layers
@@ -40,7 +27,7 @@ set(public_header_layers
   "standard_uncertainty.h=standard")
 
 set(level 0)
-foreach(entry IN LISTS levels)
+foreach(entry IN LISTS TMET_LEVELS)
   string(REPLACE "," ";" entry "${entry}")
   foreach(folder IN LISTS entry)
     set(level_of_${folder} ${level})
@@ -56,44 +43,108 @@ foreach(pair IN LISTS public_header_layers)
   set(layer_of_public_${header} ${layer})
 endforeach()
 
+# The layer of a file given relative to SOURCE_DIR: its top folder, or for
+# a public header the layer that defines it ("" when it has none).
+function(layer_of_file file result)
+  if(file MATCHES "^include/tmet/(.*)$")
+    set(${result} "${layer_of_public_${CMAKE_MATCH_1}}" PARENT_SCOPE)
+  else()
+    string(REGEX MATCH "^[^/]+" top "${file}")
+    set(${result} "${top}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Where a quoted include of `file` leads, relative to SOURCE_DIR: beside the
+# file first, then from the top of the repository and include/; "" for a
+# header outside the repository (a library's). A header beside the file
+# that resolves outside the repository gives "..".
+function(resolve_include file header result)
+  get_filename_component(folder "${SOURCE_DIR}/${file}" DIRECTORY)
+  foreach(base IN ITEMS "${folder}" "${SOURCE_DIR}" "${SOURCE_DIR}/include")
+    if(EXISTS "${base}/${header}" AND NOT IS_DIRECTORY "${base}/${header}")
+      get_filename_component(path "${base}/${header}" REALPATH)
+      get_filename_component(top "${SOURCE_DIR}" REALPATH)
+      file(RELATIVE_PATH relative "${top}" "${path}")
+      if(relative MATCHES "^\\.\\./")
+        set(relative "..")
+      endif()
+      set(${result} "${relative}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
+
 set(problems "")
-set(folders_to_scan platform curve standard model calc tensile compression dialogs component jobs figure job_figures ui_qt host
-                    examples bench fuzz capi python studio tests include/tmet)
+
+# The top folders with sources: each must be a folder of a level (include/
+# holds the public headers).
+file(GLOB top_entries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+set(folders_to_scan "")
+foreach(entry IN LISTS top_entries)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${entry}" OR entry MATCHES "^\\." OR EXISTS "${SOURCE_DIR}/${entry}/CMakeCache.txt")
+    continue()
+  endif()
+  file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${entry}/*.h" "${SOURCE_DIR}/${entry}/*.cpp")
+  if(NOT sources)
+    continue()
+  endif()
+  if(entry STREQUAL "include" OR DEFINED level_of_${entry})
+    list(APPEND folders_to_scan "${entry}")
+  else()
+    list(GET sources 0 example)
+    list(APPEND problems "${example}: ${entry}/ holds sources but is on no level of cmake/layers.cmake")
+  endif()
+endforeach()
+
 foreach(folder IN LISTS folders_to_scan)
   file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file IN LISTS files)
-    # The layer of the file: its top folder, or for a public header the layer that defines it.
-    string(REGEX MATCH "^[^/]+" own "${file}")
-    if(file MATCHES "^include/tmet/(.*)$")
-      set(own "${layer_of_public_${CMAKE_MATCH_1}}")
-      if(own STREQUAL "")
-        list(APPEND problems "${file}: a public header without a layer in cmake/check_includes.cmake")
-        continue()
-      endif()
+    layer_of_file("${file}" own)
+    if(own STREQUAL "")
+      list(APPEND problems "${file}: a public header without a layer in cmake/check_includes.cmake")
+      continue()
+    endif()
+    if(file MATCHES "^include/" AND NOT file MATCHES "^include/tmet/")
+      list(APPEND problems "${file}: a header under include/ outside include/tmet/")
+      continue()
     endif()
     set(own_level "${level_of_${own}}")
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*$" "\\1;\\2" parts "${line}")
+      list(GET parts 0 quote)
+      list(GET parts 1 header)
       # Qt headers.
       if(header MATCHES "^(Q[A-Za-z]+|Qt[A-Za-z]*/.*)$")
         set(allowed FALSE)
-        foreach(place IN LISTS qt_allowed)
+        foreach(place IN LISTS TMET_QT_FOLDERS)
           if(file MATCHES "^${place}/")
             set(allowed TRUE)
           endif()
         endforeach()
         if(NOT allowed)
-          list(APPEND problems "${file}: includes the Qt header ${header} outside figure/, job_figures/, ui_qt/ and their hosts")
+          list(APPEND problems "${file}: includes the Qt header ${header} outside ${TMET_QT_FOLDERS}")
         endif()
         continue()
       endif()
-      # Headers of the layers.
+      # Headers of the layers, found where the compiler finds them.
       set(target "")
-      if(header MATCHES "^tmet/(.*)$")
-        set(target "${layer_of_public_${CMAKE_MATCH_1}}")
-      elseif(header MATCHES "^([a-z_]+)/")
-        set(target "${CMAKE_MATCH_1}")
+      if(quote STREQUAL "\"")
+        resolve_include("${file}" "${header}" resolved)
+        if(resolved STREQUAL "..")
+          list(APPEND problems "${file}: includes ${header}, outside the repository")
+          continue()
+        elseif(NOT resolved STREQUAL "")
+          layer_of_file("${resolved}" target)
+        endif()
+      endif()
+      if(target STREQUAL "")
+        if(header MATCHES "^tmet/(.*)$")
+          set(target "${layer_of_public_${CMAKE_MATCH_1}}")
+        elseif(header MATCHES "^([a-z_]+)/")
+          set(target "${CMAKE_MATCH_1}")
+        endif()
       endif()
       if(target STREQUAL "" OR NOT DEFINED level_of_${target})
         continue()
@@ -110,7 +161,7 @@ endforeach()
 
 if(problems)
   list(JOIN problems "\n  " text)
-  message(FATAL_ERROR "Includes against the layer order (platform -> curve -> standard -> model -> calc -> tensile, "
-                      "compression -> dialogs -> component -> figure -> ui_qt -> hosts):\n  ${text}")
+  list(JOIN TMET_LEVELS " -> " order)
+  message(FATAL_ERROR "Includes against the layer order (${order}):\n  ${text}")
 endif()
 file(TOUCH "${STAMP}")

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/huge_pages.h"
+
 namespace tmet {
 
 class Curve_view {
@@ -52,7 +54,10 @@ class Curve_view {
   // thread). The rows of another channel never move the ones handed out.
   static float* Filled(Channels& channels, int channel, int32_t rows) {
     std::vector<float>& stored = channels[static_cast<size_t>(channel)];
-    if (stored.size() != static_cast<size_t>(rows)) stored.assign(static_cast<size_t>(rows), 0.0f);
+    if (stored.size() != static_cast<size_t>(rows)) {
+      Reserve_on_huge_pages(stored, static_cast<size_t>(rows));
+      stored.assign(static_cast<size_t>(rows), 0.0f);
+    }
     return stored.data();
   }
 

@@ -219,7 +219,9 @@ constexpr Window_verdict Verdict_of_code[4] = {Window_verdict::Qualifies, Window
                                                Window_verdict::Undecided, Window_verdict::Unusual};
 
 Window_lanes<double> Scalar_window(const Elastic_columns& c, int32_t k) {
-  return {static_cast<double>(k) + 1, c.Sx[k], c.Sy[k], c.Sxx[k], c.Sxy[k], c.X[k], c.Y[k], c.XX[k], c.XY[k], c.YY[k]};
+  const size_t at = static_cast<size_t>(k - c.first_k);
+  return {static_cast<double>(k) + 1, c.Sx[at], c.Sy[at], c.Sxx[at], c.Sxy[at],
+          c.X[at],                    c.Y[at],  c.XX[at], c.XY[at],  c.YY[at]};
 }
 
 void Judge_one(const Elastic_columns& c, int32_t k, float* slope, float* intercept, Window_verdict* verdict) {
@@ -251,9 +253,10 @@ LANE_INLINE V4 Load4(const float* p) {
 // Windows first_k..last_k, four at a time, the rest one by one.
 LANE_INLINE Window_lanes<V4> Window_group(const Elastic_columns& c, int32_t k) {
   const V4 lane_offsets = {1, 2, 3, 4};
+  const size_t at = static_cast<size_t>(k - c.first_k);
   return {static_cast<double>(k) + lane_offsets,
-          Load4(c.Sx + k), Load4(c.Sy + k), Load4(c.Sxx + k), Load4(c.Sxy + k),
-          Load4(c.X + k),  Load4(c.Y + k),  Load4(c.XX + k),  Load4(c.XY + k), Load4(c.YY + k)};
+          Load4(c.Sx + at), Load4(c.Sy + at), Load4(c.Sxx + at), Load4(c.Sxy + at),
+          Load4(c.X + at),  Load4(c.Y + at),  Load4(c.XX + at),  Load4(c.XY + at), Load4(c.YY + at)};
 }
 
 LANE_INLINE void Store_codes(V4 code, Window_verdict* verdict) {
@@ -307,14 +310,15 @@ LANE_INLINE L Bound_partial(const Window_lanes<L>& w, const Elastic_columns& c, 
 }
 
 #if TMET_FOUR_LANES
-__attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& c, int32_t k, double m, double b,
-                                                         double* bound) {
-  int32_t groups_end = (k + 1) / 4 * 4;
-  for (int32_t j = 0; j < groups_end; j += 4) {
+// Bounds of windows first_k..last_k into bound[0..].
+__attribute__((target("avx2"))) void Bound_partials_avx2(const Elastic_columns& c, int32_t first_k, int32_t last_k,
+                                                         double m, double b, double* bound) {
+  int32_t groups_end = first_k + (last_k - first_k + 1) / 4 * 4;
+  for (int32_t j = first_k; j < groups_end; j += 4) {
     V4 v = Bound_partial(Window_group(c, j), c, Splat<V4>(m), Splat<V4>(b));
-    std::memcpy(bound + j, &v, sizeof v);
+    std::memcpy(bound + (j - first_k), &v, sizeof v);
   }
-  for (int32_t j = groups_end; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m, b);
+  for (int32_t j = groups_end; j <= last_k; ++j) bound[j - first_k] = Bound_partial(Scalar_window(c, j), c, m, b);
 }
 
 // The quick bound of four windows reduced to what a failing window needs.
@@ -430,10 +434,12 @@ bool Open_ends_of_four_starts(const float* xs, const float* ys, int32_t start, i
   return false;
 }
 
-bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& c) {
-  Fit_sums s;
-  double X = 0, Y = 0, XX = 0, XY = 0, YY = 0, max_x = 0, max_y = 0;
-  for (int32_t k = 0; k < count; ++k) {
+void Extend_columns(const float* xs, const float* ys, int32_t start, int32_t first_k, int32_t last_k,
+                    Running_sums& sums, Elastic_columns& c) {
+  Fit_sums s = sums.floats;
+  double X = sums.X, Y = sums.Y, XX = sums.XX, XY = sums.XY, YY = sums.YY;
+  double max_x = sums.max_abs_x, max_y = sums.max_abs_y;
+  for (int32_t k = first_k; k <= last_k; ++k) {
     double x = xs[start + k], y = ys[start + k];
     s.Sx = static_cast<float>(static_cast<double>(s.Sx) + x);
     s.Sxx = static_cast<float>(static_cast<double>(s.Sxx) + x * x);
@@ -447,19 +453,32 @@ bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count
     double abs_x = std::fabs(x), abs_y = std::fabs(y);
     max_x = abs_x > max_x ? abs_x : max_x;
     max_y = abs_y > max_y ? abs_y : max_y;
-    c.Sx[k] = s.Sx;
-    c.Sy[k] = s.Sy;
-    c.Sxx[k] = s.Sxx;
-    c.Sxy[k] = s.Sxy;
-    c.X[k] = X;
-    c.Y[k] = Y;
-    c.XX[k] = XX;
-    c.XY[k] = XY;
-    c.YY[k] = YY;
+    size_t at = static_cast<size_t>(k - c.first_k);
+    c.Sx[at] = s.Sx;
+    c.Sy[at] = s.Sy;
+    c.Sxx[at] = s.Sxx;
+    c.Sxy[at] = s.Sxy;
+    c.X[at] = X;
+    c.Y[at] = Y;
+    c.XX[at] = XX;
+    c.XY[at] = XY;
+    c.YY[at] = YY;
   }
-  c.max_abs_x = max_x;
-  c.max_abs_y = max_y;
-  return std::isfinite(s.Sx) && std::isfinite(s.Sxx) && std::isfinite(s.Sxy) && std::isfinite(s.Sy);
+  sums = {s, X, Y, XX, XY, YY, max_x, max_y};
+}
+
+bool Running_sums::Finite() const {
+  return std::isfinite(floats.Sx) && std::isfinite(floats.Sxx) && std::isfinite(floats.Sxy) &&
+         std::isfinite(floats.Sy);
+}
+
+bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& c) {
+  Running_sums sums;
+  c.first_k = 0;
+  Extend_columns(xs, ys, start, 0, count - 1, sums, c);
+  c.max_abs_x = sums.max_abs_x;
+  c.max_abs_y = sums.max_abs_y;
+  return sums.Finite();
 }
 
 void Judge_windows(const Elastic_columns& c, int32_t first_k, int32_t last_k, float* slope, float* intercept,
@@ -473,50 +492,57 @@ void Judge_windows(const Elastic_columns& c, int32_t first_k, int32_t last_k, fl
   for (int32_t k = first_k; k <= last_k; ++k) Judge_one(c, k, slope, intercept, verdict);
 }
 
-void Reference_line::Rebase(const float* xs, int32_t start, const Elastic_columns& c, int32_t k, float m0,
-                            float b0) {
-  size_t count = static_cast<size_t>(k) + 1;
-  for (auto* column : {&sum_abs_P0_, &max_abs_P0_, &abs_dx_, &dx2_, &cum_abs_dx_, &cum_dx2_})
-    if (column->size() < count) column->resize(count);
+void Reference_line::Begin(const float* xs, int32_t start, int32_t k, float m0, float b0, int32_t part) {
+  ready_ = false;
+  part_ = part;
   reference_k_ = k;
   m0_ = m0;
   b0_ = b0;
   centre_ = xs[start + k / 2];
+  formed_first_ = 0;
+  formed_last_ = -1;
+  before_part_.assign(1, Sums{});
+}
+
+void Reference_line::Form(const float* xs, int32_t start, const Elastic_columns& c, int32_t first_k,
+                          int32_t last_k) {
+  size_t count = static_cast<size_t>(last_k - first_k) + 1;
+  if (sums_.size() < count) sums_.resize(count);
+  if (bound_.size() < count) bound_.resize(count);
   // First the bound of every |P0_j| (independent of each other), then the
   // running sums.
-  double* bound = sum_abs_P0_.data();
+  double* bound = bound_.data();
 #if TMET_FOUR_LANES
   if (Has_avx2()) {
-    Bound_partials_avx2(c, k, m0_, b0_, bound);
+    Bound_partials_avx2(c, first_k, last_k, m0_, b0_, bound);
   } else
 #endif
   {
-    for (int32_t j = 0; j <= k; ++j) bound[j] = Bound_partial(Scalar_window(c, j), c, m0_, b0_);
+    for (int32_t j = first_k; j <= last_k; ++j) bound[j - first_k] = Bound_partial(Scalar_window(c, j), c, m0_, b0_);
   }
-  double sum_abs = 0, max_abs = 0, abs_dx = 0, dx2 = 0, cum_abs_dx = 0, cum_dx2 = 0;
-  for (int32_t j = 0; j <= k; ++j) {
-    size_t at = static_cast<size_t>(j);
-    sum_abs += bound[j];
-    max_abs = bound[j] > max_abs ? bound[j] : max_abs;
+  Sums r = before_part_[static_cast<size_t>(first_k / part_)];
+  for (int32_t j = first_k; j <= last_k; ++j) {
+    double bound_j = bound[j - first_k];
+    r.sum_abs += bound_j;
+    r.max_abs = bound_j > r.max_abs ? bound_j : r.max_abs;
     double d = std::fabs(static_cast<double>(xs[start + j]) - centre_);
-    abs_dx += d;
-    dx2 += d * d;
-    cum_abs_dx += abs_dx;
-    cum_dx2 += dx2;
-    sum_abs_P0_[at] = sum_abs;
-    max_abs_P0_[at] = max_abs;
-    abs_dx_[at] = abs_dx;
-    dx2_[at] = dx2;
-    cum_abs_dx_[at] = cum_abs_dx;
-    cum_dx2_[at] = cum_dx2;
+    r.abs_dx += d;
+    r.dx2 += d * d;
+    r.cum_abs_dx += r.abs_dx;
+    r.cum_dx2 += r.dx2;
+    sums_[static_cast<size_t>(j - first_k)] = r;
+    // The sums before the next part, once.
+    if ((j + 1) % part_ == 0 && before_part_.size() == static_cast<size_t>((j + 1) / part_)) before_part_.push_back(r);
   }
-  ready_ = std::isfinite(sum_abs) && std::isfinite(cum_dx2);
+  formed_first_ = first_k;
+  formed_last_ = last_k;
+  if (last_k == reference_k_ && !ready_) ready_ = std::isfinite(r.sum_abs) && std::isfinite(r.cum_dx2);
 }
 
 Window_verdict Reference_line::Judge(const Elastic_columns& c, int32_t k, float slope, float intercept,
                                      bool& drift) const {
   drift = false;
-  if (!Covers(k)) return Window_verdict::Undecided;
+  if (!Covers(k) || !Holds(k)) return Window_verdict::Undecided;
   const double m = slope, b = intercept, rows = static_cast<double>(k) + 1;
   Window_lanes<double> w = Scalar_window(c, k);
   Sum_errors<double> s = Errors_of(w, c.max_abs_x, c.max_abs_y);
@@ -529,14 +555,14 @@ Window_verdict Reference_line::Judge(const Elastic_columns& c, int32_t k, float 
   const double db = std::fabs((b - b0_) + (m - m0_) * centre_) * (1 + 2 * u) + (4 * u) * (ab + dm * ac);
   const double sb = std::fabs((b + b0_) + (m + m0_) * centre_) * (1 + 2 * u) + (4 * u) * (ab + sm * ac);
   const double alpha = dm * sm, beta = dm * sb + db * sm, delta = db * sb;
-  const size_t at = static_cast<size_t>(k);
+  const Sums& r = sums_[static_cast<size_t>(k - formed_first_)];
   // The running sums above are sums of non-negative terms, each within
   // gamma of its exact value.
   const double slack = 1 + 8 * s.gamma + 1e-12;
-  const double drift_sum = alpha * cum_dx2_[at] + beta * cum_abs_dx_[at] + delta * (rows * (rows + 1) / 2);
-  const double sum_abs_partial = (sum_abs_P0_[at] + drift_sum) * slack;
-  const double max_partial = (max_abs_P0_[at] + alpha * dx2_[at] + beta * abs_dx_[at] + delta * rows) * slack;
-  drift = drift_sum > sum_abs_P0_[at];
+  const double drift_sum = alpha * r.cum_dx2 + beta * r.cum_abs_dx + delta * (rows * (rows + 1) / 2);
+  const double sum_abs_partial = (r.sum_abs + drift_sum) * slack;
+  const double max_partial = (r.max_abs + alpha * r.dx2 + beta * r.abs_dx + delta * rows) * slack;
+  drift = drift_sum > r.sum_abs;
   bool finite = std::isfinite(sum_abs_partial) && std::isfinite(max_partial) && rows * u < 1e-6;
   bool fails = false;
   bool qualifies = Verdict_of(w.n, R, error_R, sum_abs_partial, max_partial, s.YYu, Q + error_Q, finite, fails);

@@ -37,8 +37,10 @@ enum class Window_verdict : uint8_t {
 };
 
 // The running sums from one start row, by window index k: the float32 sums
-// as Line_fit forms them and the same sums in double.
+// as Line_fit forms them and the same sums in double. The columns may hold a
+// part of the windows only: entry 0 is window first_k.
 struct Elastic_columns {
+  int32_t first_k = 0;
   float* Sx = nullptr;
   float* Sy = nullptr;
   float* Sxx = nullptr;
@@ -55,9 +57,27 @@ struct Elastic_columns {
 };
 
 // Fills the columns for windows 0..count-1 from the rows start.. of the
-// contiguous channel values xs, ys. False when a float32 sum leaves the
-// float range (Line_fit raises on the longest window).
+// contiguous channel values xs, ys (first_k set to 0). False when a float32
+// sum leaves the float range (Line_fit raises on the longest window).
 bool Fill_columns(const float* xs, const float* ys, int32_t start, int32_t count, Elastic_columns& columns);
+
+// The running sums from a start row after some of its rows, from which the
+// columns of the next windows follow: the same values whether they are
+// formed in one pass or continued from here.
+struct Running_sums {
+  Fit_sums floats;
+  double X = 0, Y = 0, XX = 0, XY = 0, YY = 0;
+  double max_abs_x = 0, max_abs_y = 0;
+  // False when a float32 sum has left the float range.
+  bool Finite() const;
+};
+
+// The columns of windows first_k..last_k (which the columns' storage holds)
+// from sums, the running sums after window first_k - 1 (none for window 0);
+// sums then holds them after window last_k. max_abs_x and max_abs_y of the
+// columns are left as they are.
+void Extend_columns(const float* xs, const float* ys, int32_t start, int32_t first_k, int32_t last_k,
+                    Running_sums& sums, Elastic_columns& columns);
 
 // Slope, intercept (exactly as Line_fit forms them; 90000 and 0 for a
 // degenerate window) and the quick verdict of windows first_k..last_k.
@@ -88,9 +108,25 @@ class Reference_line {
  public:
   // Makes window k, with line (m0, b0), the reference of its start row
   // (rows start..start + k of xs): one pass over the columns and rows.
-  void Rebase(const float* xs, int32_t start, const Elastic_columns& columns, int32_t k, float m0, float b0);
+  void Rebase(const float* xs, int32_t start, const Elastic_columns& columns, int32_t k, float m0, float b0) {
+    Begin(xs, start, k, m0, b0);
+    Form(xs, start, columns, 0, k);
+  }
+  // The same in parts, for columns that hold a part of the windows: Begin
+  // names the reference, then Form forms its sums for windows first_k..last_k
+  // (up to the reference window), from the columns that hold them. The first
+  // Form starts at window 0 and each next one where the last ended, up to
+  // the reference window; after that a part may be formed again from a
+  // window that is a multiple of part (a multiple of 4). Judge answers
+  // windows of the part formed last (Holds).
+  void Begin(const float* xs, int32_t start, int32_t k, float m0, float b0, int32_t part = Formed_part);
+  void Form(const float* xs, int32_t start, const Elastic_columns& columns, int32_t first_k, int32_t last_k);
+  static constexpr int32_t Formed_part = 1 << 16;
   // True when window k can be judged against the reference.
   bool Covers(int32_t k) const { return ready_ && k <= reference_k_; }
+  // True when the sums of window k are formed.
+  bool Holds(int32_t k) const { return k >= formed_first_ && k <= formed_last_; }
+  int32_t Reference_window() const { return reference_k_; }
   void Clear() { ready_ = false; }
   // The verdict of window k with line (m, b); drift tells that the
   // difference between the lines made up most of the bound, so that a
@@ -98,12 +134,23 @@ class Reference_line {
   Window_verdict Judge(const Elastic_columns& columns, int32_t k, float m, float b, bool& drift) const;
 
  private:
+  // The running sums after a window: cumulative bound of |P0|, its running
+  // maximum, the moments sum |x - c| and sum (x - c)^2, and their
+  // cumulative sums.
+  struct Sums {
+    double sum_abs = 0, max_abs = 0, abs_dx = 0, dx2 = 0, cum_abs_dx = 0, cum_dx2 = 0;
+  };
   bool ready_ = false;
   int32_t reference_k_ = 0;
   double m0_ = 0, b0_ = 0, centre_ = 0;
-  // By window index: cumulative bound of |P0|, its running maximum, the
-  // moments sum |x - c| and sum (x - c)^2, and their cumulative sums.
-  std::vector<double> sum_abs_P0_, max_abs_P0_, abs_dx_, dx2_, cum_abs_dx_, cum_dx2_;
+  // The sums of windows formed_first_..formed_last_, and those before each
+  // part (before_part_[p]: before window p * part_), from which a part is
+  // formed again.
+  int32_t part_ = Formed_part;
+  int32_t formed_first_ = 0, formed_last_ = -1;
+  std::vector<Sums> sums_;
+  std::vector<Sums> before_part_;
+  std::vector<double> bound_;
 };
 
 // The window first..last of xs, ys judged from scratch, quick judgement

@@ -8,7 +8,12 @@
 // block; only windows that stay undecided run the row loop of Line_fit,
 // up to sixteen consecutive ones in one pass once two in a row need it.
 // Windows are judged in growing chunks from the end row hi downwards, so
-// that a search that stops at once judges only a few. Once the first start
+// that a search that stops at once judges only a few. The columns and the
+// reference's sums are held for a part of the windows at a time
+// (Formed_part of them), formed again from the running sums at the part's
+// start when the search comes to it: a long curve's search then needs a few
+// megabytes beside its lines and verdicts (9 bytes a window) instead of
+// 113 bytes a window. Once the first start
 // row has failed, the next ones are judged four at a time in one pass
 // (Four_start_rows below), and only their windows that this pass does not
 // rule out are judged as above.
@@ -24,6 +29,7 @@
 #include "curve/search_steps.h"
 #include "curve/searches_fast.h"
 #include "curve/searches_reference.h"
+#include "platform/huge_pages.h"
 
 namespace tmet {
 
@@ -31,13 +37,21 @@ namespace {
 
 constexpr int32_t First_chunk = 8;
 constexpr int32_t Largest_chunk = 512;
+// The storage that the pool keeps for the next search: what a search of a
+// few hundred thousand rows needs.
+constexpr size_t Pool_keeps_bytes = 16 << 20;
 
 // The storage of one search: its columns, lines, verdicts and reference.
 struct Scratch {
   std::vector<float> floats;
   std::vector<double> doubles;
   std::vector<Window_verdict> verdicts;
+  std::vector<Running_sums> part_sums;
   Reference_line reference;
+
+  size_t Bytes() const {
+    return floats.capacity() * sizeof(float) + doubles.capacity() * sizeof(double) + verdicts.capacity();
+  }
 };
 
 // The storage of finished searches, for the next search on any thread: a
@@ -53,7 +67,9 @@ class Scratch_pool {
     return scratch;
   }
 
+  // The storage of a long curve's search is given back to the system.
   void Give(std::unique_ptr<Scratch> scratch) {
+    if (scratch->Bytes() > Pool_keeps_bytes) return;
     std::lock_guard<std::mutex> lock(mutex_);
     free_.push_back(std::move(scratch));
   }
@@ -72,36 +88,53 @@ Scratch_pool& Pool() {
 // verdicts, in storage taken from the pool for the whole search.
 class Start_row_windows {
  public:
-  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi)
-      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys) {
+  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi, int32_t part_windows)
+      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys), part_(part_windows) {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
-    if (s.floats.size() < 6 * n) s.floats.resize(6 * n);
-    if (s.doubles.size() < 5 * n) s.doubles.resize(5 * n);
+    size_t part = std::min(n, static_cast<size_t>(part_));
+    if (s.floats.size() < 2 * n + 4 * part) {
+      Reserve_on_huge_pages(s.floats, 2 * n + 4 * part);
+      s.floats.resize(2 * n + 4 * part);
+    }
+    if (s.doubles.size() < 5 * part) s.doubles.resize(5 * part);
     if (s.verdicts.size() < n) s.verdicts.resize(n);
-    c_.Sx = s.floats.data();
-    c_.Sy = c_.Sx + n;
-    c_.Sxx = c_.Sy + n;
-    c_.Sxy = c_.Sxx + n;
-    slopes_ = c_.Sxy + n;
+    slopes_ = s.floats.data();
     intercepts_ = slopes_ + n;
+    c_.Sx = intercepts_ + n;
+    c_.Sy = c_.Sx + part;
+    c_.Sxx = c_.Sy + part;
+    c_.Sxy = c_.Sxx + part;
     c_.X = s.doubles.data();
-    c_.Y = c_.X + n;
-    c_.XX = c_.Y + n;
-    c_.XY = c_.XX + n;
-    c_.YY = c_.XY + n;
+    c_.Y = c_.X + part;
+    c_.XX = c_.Y + part;
+    c_.XY = c_.XX + part;
+    c_.YY = c_.XY + part;
     verdicts_ = s.verdicts.data();
   }
 
   // The forward pass from row start to first_end, the highest end row to
-  // be judged; false when a float32 sum leaves the float range on the way.
+  // be judged, keeping the running sums at the start of each part and the
+  // columns of the last; false when a float32 sum leaves the float range on
+  // the way.
   bool Start(int32_t start, int32_t first_end) {
     start_ = start;
-    judged_from_ = first_end - start + 1;
+    count_ = first_end - start + 1;
+    judged_from_ = count_;
     chunk_ = First_chunk;
     exact_count_ = 0;
     scratch_->reference.Clear();
-    return Fill_columns(xs_, ys_, start, first_end - start + 1, c_);
+    std::vector<Running_sums>& part_sums = scratch_->part_sums;
+    part_sums.clear();
+    Running_sums sums;
+    for (int32_t first = 0; first < count_; first += part_) {
+      part_sums.push_back(sums);
+      c_.first_k = first;
+      Extend_columns(xs_, ys_, start, first, Part_end(first), sums, c_);
+    }
+    c_.max_abs_x = sums.max_abs_x;
+    c_.max_abs_y = sums.max_abs_y;
+    return sums.Finite();
   }
 
   // The line and verdict of the window start..end; ends are asked for from
@@ -136,8 +169,10 @@ class Start_row_windows {
   // grow from the end row first judged.
   void Judge_down_to(int32_t k) {
     while (k < judged_from_) {
-      int32_t first = std::max(Window_span, judged_from_ - chunk_);
-      Judge_windows(c_, first, judged_from_ - 1, slopes_, intercepts_, verdicts_);
+      int32_t last = judged_from_ - 1;
+      int32_t first = std::max({Window_span, judged_from_ - chunk_, last / part_ * part_});
+      Hold_columns(last);
+      Judge_windows(c_, first, last, slopes_, intercepts_, verdicts_);
       judged_from_ = first;
       chunk_ = std::min(Largest_chunk, 4 * chunk_);
     }
@@ -165,10 +200,39 @@ class Start_row_windows {
     Reference_line& reference = scratch_->reference;
     bool drift = true;
     Window_verdict verdict = Window_verdict::Undecided;
-    if (reference.Covers(k)) verdict = reference.Judge(c_, k, slope, intercept, drift);
+    if (reference.Covers(k)) {
+      Hold_columns(k);
+      if (!reference.Holds(k))
+        reference.Form(xs_, start_, c_, c_.first_k, std::min(Part_end(c_.first_k), reference.Reference_window()));
+      verdict = reference.Judge(c_, k, slope, intercept, drift);
+    }
     if (verdict != Window_verdict::Undecided || !drift) return verdict;
-    reference.Rebase(xs_, start_, c_, k, slope, intercept);
+    Rebase(k, slope, intercept);
     return reference.Judge(c_, k, slope, intercept, drift);
+  }
+
+  // Window k as the reference: its sums formed part by part, the part of
+  // window k last.
+  void Rebase(int32_t k, float slope, float intercept) {
+    Reference_line& reference = scratch_->reference;
+    reference.Begin(xs_, start_, k, slope, intercept, part_);
+    for (int32_t first = 0; first <= k; first += part_) {
+      Hold_columns(first);
+      reference.Form(xs_, start_, c_, first, std::min(Part_end(first), k));
+    }
+  }
+
+  // The last window of the part that starts at window first.
+  int32_t Part_end(int32_t first) const { return std::min(first + part_, count_) - 1; }
+
+  // The columns of the part of window k, formed again from the running sums
+  // at its start unless they are held.
+  void Hold_columns(int32_t k) {
+    int32_t first = k / part_ * part_;
+    if (first == c_.first_k) return;
+    Running_sums sums = scratch_->part_sums[static_cast<size_t>(first / part_)];
+    c_.first_k = first;
+    Extend_columns(xs_, ys_, start_, first, Part_end(first), sums, c_);
   }
 
   struct Give_back {
@@ -177,7 +241,10 @@ class Start_row_windows {
   std::unique_ptr<Scratch, Give_back> scratch_;
   const float* xs_;
   const float* ys_;
+  // Windows whose columns are held at a time.
+  int32_t part_;
   int32_t start_ = 0;
+  int32_t count_ = 0;
   int32_t judged_from_ = 0;
   int32_t chunk_ = First_chunk;
   Elastic_columns c_;
@@ -219,6 +286,13 @@ class Four_start_rows {
 
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row) {
+  return Auto_elastic_range_fast(curve, x_channel, y_channel, reference_force, slope, intercept, first_row, last_row,
+                                 Reference_line::Formed_part);
+}
+
+bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
+                             float& slope, float& intercept, int32_t& first_row, int32_t& last_row,
+                             int32_t part_windows) {
   slope = 0;
   intercept = 0;
   int32_t lo = 0, hi = 0;
@@ -230,7 +304,7 @@ bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t
     return Elastic_windows_reference(curve, x_channel, y_channel, lo, hi, slope, intercept, first_row, last_row);
   const float* xs = curve.Channel(x_channel);
   const float* ys = curve.Channel(y_channel);
-  Start_row_windows windows(xs, ys, lo, hi);
+  Start_row_windows windows(xs, ys, lo, hi, part_windows);
   const int32_t last_start = hi - Window_span;
   Four_start_rows group;
   for (int32_t i = lo; i <= last_start; ++i) {

@@ -24,5 +24,11 @@ int32_t Find_slope_turn_fast(const Curve_view& curve, int16_t x_channel, int16_t
 int32_t Find_next_turns_fast(const Curve_view& curve, int16_t x_channel, int16_t y_channel, int32_t& start_row);
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row);
+// The same with the columns of part_windows windows (a multiple of 4) held
+// at a time, formed again from the running sums at a part's start when the
+// search comes to it (65,536 above; the tests take short parts).
+bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
+                             float& slope, float& intercept, int32_t& first_row, int32_t& last_row,
+                             int32_t part_windows);
 
 }  // namespace tmet

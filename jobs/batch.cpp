@@ -20,6 +20,7 @@
 #include "jobs/standard_run.h"
 #include <tmet/excerpt.h>
 #include <tmet/thread_state.h>
+#include "platform/huge_pages.h"
 
 namespace tmet::jobs {
 
@@ -211,6 +212,12 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
   }
 }
 
+// True when the user chose the malloc setting himself: glibc.malloc.NAME in
+// GLIBC_TUNABLES, or its older variable MALLOC_NAME_.
+bool User_set_malloc(const char* tunable, const char* variable) {
+  return std::getenv(variable) != nullptr || Malloc_tunable_set(std::getenv("GLIBC_TUNABLES"), tunable);
+}
+
 // The jobs' large buffers (curves, channels, search scratch) are taken from
 // the heap and kept there for the next buffer: mapped and unmapped each time
 // they are paid for again page by page, and in a batch they make the threads
@@ -218,11 +225,12 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
 // a time (address space only: a page costs memory when first written), so
 // that a worker's heap is not widened a few pages at a time while the
 // other workers run (a hundred mprotect calls in a batch of 32 jobs on 8
-// threads, 22 with the padding).
+// threads, 22 with the padding). A setting the user chose for malloc
+// (GLIBC_TUNABLES, or the older MALLOC_*_ variables) is left as he chose it.
 void Keep_buffers_between_jobs() {
-  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  ::mallopt(M_TOP_PAD, 8 << 20);
+  if (!User_set_malloc("glibc.malloc.mmap_threshold", "MALLOC_MMAP_THRESHOLD_")) ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  if (!User_set_malloc("glibc.malloc.trim_threshold", "MALLOC_TRIM_THRESHOLD_")) ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  if (!User_set_malloc("glibc.malloc.top_pad", "MALLOC_TOP_PAD_")) ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
 int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {

@@ -19,6 +19,7 @@
 
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
+#include "platform/huge_pages.h"
 
 namespace tmet::jobs {
 
@@ -412,7 +413,10 @@ void Curve_reader::Reserve_rows() {
   if (row_bytes == 0 || expected_bytes_ <= bytes_read_) return;
   double per_row = static_cast<double>(row_bytes) / static_cast<double>(std::max<size_t>(1, rows_seen_ - 1));
   size_t rows = rows_seen_ + static_cast<size_t>(static_cast<double>(expected_bytes_ - bytes_read_) / per_row * 1.02) + 16;
-  for (std::vector<float>& column : table_.channels) column.reserve(rows);
+  for (std::vector<float>& column : table_.channels) {
+    column.reserve(rows);
+    Advise_huge_pages(column.data(), rows * sizeof(float));
+  }
 }
 
 void Curve_reader::Read_row(std::string_view line) {

@@ -11,7 +11,6 @@
 
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
-#include "jobs/specimen_check.h"
 
 namespace tmet::jobs {
 
@@ -219,7 +218,6 @@ struct Job_reader {
     if (root.contains("marks")) Marks(root["marks"], job);
     if (root.contains("specimen")) Specimen(root["specimen"], job);
     if (root.contains("standard")) job.standard = Read_standard_block(root["standard"], path);
-    Check_specimen_values(job);
     return job;
   }
 };
@@ -309,6 +307,8 @@ json Parse_job_json(std::string_view text, const std::string& path) {
 Job Parse_job_text(const std::string& text, const std::string& path) {
   return Job_reader{path}.Read(Parse_job_json(text, path));
 }
+
+Job Read_job_value(const json& root, const std::string& path) { return Job_reader{path}.Read(root); }
 
 Job Read_job_file(const std::string& path) {
   return Parse_job_text(Read_input_file(path, "job file", Most_job_file_bytes), path);

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "jobs/job.h"
 
 namespace tmet::jobs {
@@ -35,6 +37,9 @@ inline constexpr int Most_json_depth = 100;
 // it returns nests no deeper, so that copying, printing or destroying it
 // never recurses far.
 nlohmann::json Parse_job_json(std::string_view text, const std::string& path);
+
+// The same for a job already read as a JSON value.
+Job Read_job_value(const nlohmann::json& root, const std::string& path);
 
 // 1-based line and column (in characters) of the character at a 0-based byte
 // offset of a UTF-8 text.

@@ -73,6 +73,11 @@ struct Job_outcome {
   std::array<Mark_point, 5> points{};  // S_point_ptr / S_point_ch of the last JgDataOk
   Line_report line;
   std::vector<std::string> messages;  // message boxes shown, in order
+  // What the host says beside the method's answer: about the specimen
+  // (the area form), and warnings about results (one calculated from a size
+  // given as 0).
+  std::vector<std::string> information;
+  std::vector<std::string> warnings;
   std::vector<std::string> events;    // "ProcName", "MenuData", "JgDataOk" in order
   std::optional<Dialog_report> dialog;
   std::string settings_file;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <tmet/status_meanings.h>
+#include "jobs/result_details.h"
 #include "jobs/standard_output.h"
 
 namespace tmet::jobs {
@@ -33,9 +34,9 @@ std::string Json_list(const Item& items, Write write) {
 
 std::string Json_results(const Job_outcome& outcome) {
   return Json_list(outcome.results, [](const Named_result& result) {
-    if (!result.Computed())
-      return "{\"name\": " + Quoted(result.name) + ", \"value\": null, \"why\": " + Quoted(result.why) + "}";
-    return "{\"name\": " + Quoted(result.name) + ", \"value\": " + Json_float(result.value) + "}";
+    std::string named = "{\"name\": " + Quoted(result.name) + ", \"key\": " + Quoted(Result_key(result.name));
+    if (!result.Computed()) return named + ", \"value\": null, \"why\": " + Quoted(result.why) + "}";
+    return named + ", \"value\": " + Json_float(result.value) + "}";
   });
 }
 
@@ -116,6 +117,8 @@ std::string Outcome_json(const Job_outcome& outcome) {
          ", \"message_meanings\": " + Json_message_meanings(outcome.messages) +
          ", \"events\": " + Json_texts(outcome.events) + ", \"dialog\": " + Json_dialog(outcome.dialog) +
          ", \"settings_file\": " + Quoted(outcome.settings_file) +
+         (outcome.information.empty() ? "" : ", \"information\": " + Json_texts(outcome.information)) +
+         (outcome.warnings.empty() ? "" : ", \"warnings\": " + Json_texts(outcome.warnings)) +
          (outcome.standard ? ", \"standard\": " + Standard_json(*outcome.standard) : "") + "}";
 }
 
@@ -144,6 +147,8 @@ std::string Outcome_table(const Job_outcome& outcome) {
     if (!meaning.empty()) table << "  (" << meaning << ")";
     table << '\n';
   }
+  for (const std::string& line : outcome.information) table << Padded("note", width) << line << '\n';
+  for (const std::string& line : outcome.warnings) table << Padded("warning", width) << line << '\n';
   table << Padded("settings", width) << outcome.settings_file << '\n';
   if (outcome.standard) table << Standard_table(*outcome.standard);
   return table.str();

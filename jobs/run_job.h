@@ -50,14 +50,6 @@ struct Run_checks {
   std::string plot_path;
 };
 
-// The specimen values of a job as Set_Data takes them (Val1(0..8)).
-std::vector<tmet::Variant> Specimen_values(const Job& job);
-
-// Gives every result of the outcome that the method did not calculate its
-// reason (from outcome.proc_no and outcome.status, and the job's specimen),
-// so that it is written as null with "why".
-void Explain_uncomputed_results(Job_outcome& outcome, const Job& job);
-
 // Reads the job's curve and runs the job (the component's calls on a fresh
 // component state on the thread `thread` says, with the calling thread's
 // searches; the standard evaluation on the calling thread once they are

@@ -108,7 +108,7 @@ std::string Modulus_line(const Standard_report& report) {
 
 }  // namespace
 
-std::string Standard_json(const Standard_report& report) {
+nlohmann::ordered_json Standard_object(const Standard_report& report) {
   const Standard_result& r = report.result;
   json out = {{"kind", r.kind == Test_kind::Compression ? "compression" : "tension"},
               {"channels", {{"load", report.load_channel}, {"deformation", report.deformation_channel}}},
@@ -124,7 +124,11 @@ std::string Standard_json(const Standard_report& report) {
               {"warnings", All_warnings(report)}};
   if (r.curve_refusal.code != Refusal_code::None) out["refused"] = Refusal_json(r.curve_refusal);
   if (report.further) out.update(Standard_further_json(*report.further));
-  return out.dump(-1, ' ', false, json::error_handler_t::replace);
+  return out;
+}
+
+std::string Standard_json(const Standard_report& report) {
+  return Standard_object(report).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Standard_table(const Standard_report& report) {

@@ -13,6 +13,8 @@
 namespace tmet::jobs {
 
 // The "standard" object, one line of JSON.
+// The "standard" object of the output, as a value and as its text.
+nlohmann::ordered_json Standard_object(const Standard_report& report);
 std::string Standard_json(const Standard_report& report);
 
 // The table section: the modulus with its fit, each quantity or its reason,

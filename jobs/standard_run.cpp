@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "jobs/specimen_check.h"
 #include "jobs/standard_further_run.h"
+#include "platform/huge_pages.h"
 
 namespace tmet::jobs {
 
@@ -69,12 +71,17 @@ Options Options_of(const Job& job, Test_kind kind) {
   return options;
 }
 
+// The specimen as the method's results take it: a size with a problem is
+// none (jobs/specimen_check.h), and the method's area only when the sizes it
+// comes from are usable.
 Specimen Specimen_of(const Job& job, const Job_outcome& outcome) {
   Specimen specimen;
-  specimen.area_mm2 = outcome.area;
-  auto gauge = Positive(job.specimen[3]);
-  specimen.L0_mm = Positive(job.specimen[5]);
-  specimen.Lu_mm = Positive(job.specimen[6]);
+  Specimen_review review = Review_specimen(job);
+  auto usable = [&](size_t slot) { return review.problems[slot].empty() ? Positive(review.values[slot]) : std::nullopt; };
+  specimen.area_mm2 = Size_reason(job, review, "σb").empty() ? outcome.area : 0;
+  auto gauge = usable(3);
+  specimen.L0_mm = usable(5);
+  specimen.Lu_mm = usable(6);
   specimen.gauge_length_mm = gauge ? *gauge : specimen.L0_mm.value_or(0);
   return specimen;
 }
@@ -114,7 +121,10 @@ std::vector<const Quantity*> Standard_report::Reported() const {
   return shown;
 }
 
-std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outcome& outcome) {
+std::optional<Standard_report> Standard_report_of(const Job& given, const Job_outcome& outcome) {
+  // The specimen as the component took it (an English shape name in its words).
+  Job job = given;
+  job.specimen = Review_specimen(given).values;
   bool compression = job.method == "压缩试验";
   if (!compression && job.method != "拉伸试验") return std::nullopt;
   if (!outcome.menus) return std::nullopt;
@@ -129,6 +139,8 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
   const std::vector<float>& F32 = outcome.curve.channels[load];
   const std::vector<float>& x32 = outcome.curve.channels[deformation];
   auto& [F, x] = Standard_buffers();
+  Reserve_on_huge_pages(F, F32.size());
+  Reserve_on_huge_pages(x, x32.size());
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
   report.specimen = Specimen_of(job, outcome);

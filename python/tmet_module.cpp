@@ -1,8 +1,9 @@
 // The compiled part of the Python package tmet (module tmet._tmet): runs
-// jobs held in memory and job files through the same code as `tmet run`,
-// each on a fresh component state with the GIL released, and hands back the
-// output object as JSON text with the details of each result. Errors become
-// the package's exceptions (tmet.errors), carrying the component's error kind.
+// jobs held in memory and job files through the job session, each on a
+// fresh component state with the GIL released. A job's fields come as the
+// Python objects they are (dicts, lists, numbers, texts) and the answer goes
+// back as Python objects, with no JSON text in between; errors become the
+// package's exceptions (tmet.errors), carrying the component's error kind.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -10,20 +11,23 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
-#include <thread>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 
-#include "capi/binding_job.h"
-#include "capi/component_session.h"
-#include "capi/result_details.h"
-#include "capi/status_meaning.h"
+#include <nlohmann/json.hpp>
+
 #include "jobs/batch.h"
+#include "jobs/job_file.h"
 #include "jobs/host_error.h"
+#include "jobs/memory_job.h"
 #include "jobs/output.h"
+#include "jobs/result_details.h"
 #include "jobs/search_option.h"
+#include "jobs/standard_output.h"
+#include "jobs/status_meaning.h"
+#include "jobs/test_session.h"
 #include <tmet/component_folder.h>
 #include <tmet/version.h>
 
@@ -31,27 +35,74 @@ namespace py = pybind11;
 
 namespace tmet::python {
 
-using namespace tmet::bindings;
 using namespace tmet::jobs;
 
 namespace {
 
-// Each result as (name, symbol, value or None, unit, computed, why), and the
-// status, so that the common questions need no reading of the JSON text.
-using Result_tuple = std::tuple<std::string, std::string, std::optional<double>, std::string, bool, std::string>;
+// Blocks nest as deep as a job file's may (Most_json_depth); a block that
+// holds itself is deeper than any.
 
-// What the component answered, kept for the output object, which is made
-// when first asked for (with the standards evaluation it costs as much as a
-// short evaluation). The curve is not kept.
+// A job's fields as the reader takes them, from the Python objects given.
+nlohmann::json Json_of(py::handle value, const std::string& name, int depth = 0) {
+  if (depth >= Most_json_depth)
+    throw Host_error(name, "arrays and objects nested more than " + std::to_string(Most_json_depth) +
+                               " deep, or a block that holds itself");
+  if (value.is_none()) return nullptr;
+  if (py::isinstance<py::bool_>(value)) return value.cast<bool>();
+  if (py::isinstance<py::int_>(value)) return value.cast<long long>();
+  if (py::isinstance<py::float_>(value)) return value.cast<double>();
+  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::dict>(value)) {
+    nlohmann::json object = nlohmann::json::object();
+    for (auto [key, item] : value.cast<py::dict>()) {
+      if (!py::isinstance<py::str>(key)) throw Host_error(name, "the keys of a block must be texts");
+      object[key.cast<std::string>()] = Json_of(item, name, depth + 1);
+    }
+    return object;
+  }
+  if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+    nlohmann::json array = nlohmann::json::array();
+    for (py::handle item : value) array.push_back(Json_of(item, name, depth + 1));
+    return array;
+  }
+  // numpy scalars and arrays, as the plain values they hold.
+  if (py::hasattr(value, "tolist")) return Json_of(value.attr("tolist")(), name, depth + 1);
+  throw Host_error(name, std::string(py::str(value.get_type().attr("__name__"))) + " cannot be given in a job");
+}
+
+// A value of the output object as the Python object it reads as (the keys
+// of an object in their order when the value keeps it).
+template <typename Json>
+py::object Python_of(const Json& value) {
+  switch (value.type()) {
+    case nlohmann::detail::value_t::null: return py::none();
+    case nlohmann::detail::value_t::boolean: return py::bool_(value.template get<bool>());
+    case nlohmann::detail::value_t::number_integer: return py::int_(value.template get<long long>());
+    case nlohmann::detail::value_t::number_unsigned: return py::int_(value.template get<unsigned long long>());
+    case nlohmann::detail::value_t::number_float: return py::float_(value.template get<double>());
+    case nlohmann::detail::value_t::string: return py::str(value.template get<std::string>());
+    case nlohmann::detail::value_t::array: {
+      py::list list;
+      for (const Json& item : value) list.append(Python_of(item));
+      return list;
+    }
+    case nlohmann::detail::value_t::object: {
+      py::dict dict;
+      for (const auto& [key, item] : value.items()) dict[py::str(key)] = Python_of(item);
+      return dict;
+    }
+    default: return py::none();
+  }
+}
+
+// Each result as (name, key, symbol, value or None, unit, computed, why):
+// value None when the result was not calculated.
+using Result_tuple =
+    std::tuple<std::string, std::string, std::string, std::optional<double>, std::string, bool, std::string>;
+
+// What the component answered, without the curve.
 struct Native_outcome {
   Job_outcome outcome;
-  std::once_flag made;
-  std::string json;
-
-  const std::string& Json() {
-    std::call_once(made, [this] { json = Outcome_json(outcome); });
-    return json;
-  }
 };
 
 using Answer = std::tuple<std::unique_ptr<Native_outcome>, int, std::vector<Result_tuple>>;
@@ -62,9 +113,10 @@ Answer Answer_of(Job_outcome outcome) {
   std::vector<Result_detail> details = Result_details_of(outcome);
   for (size_t k = 0; k < details.size(); ++k) {
     const Named_result& result = outcome.results[k];
+    const Result_detail& detail = details[k];
     std::optional<double> value;
-    if (std::isfinite(result.value)) value = Shown_value(result.value);
-    results.emplace_back(result.name, details[k].symbol, value, details[k].unit, details[k].computed, details[k].why);
+    if (detail.computed) value = Shown_value(result.value);
+    results.emplace_back(result.name, detail.key, detail.symbol, value, detail.unit, detail.computed, detail.why);
   }
   int status = outcome.status;
   auto native = std::make_unique<Native_outcome>();
@@ -80,47 +132,50 @@ Search_choice Search_of(const std::string& search) {
   return choice;
 }
 
-// Everything but the reading of the arguments and the making of the answer's
-// Python objects runs with the GIL released.
-Answer Evaluate(const std::string& fields_json, const Curve_array& load, const Curve_array& deformation,
-                const std::string& name, const std::string& search) {
+void Check_arrays(const Curve_array& load, const Curve_array& deformation, const std::string& name) {
   if (load.ndim() != 1 || deformation.ndim() != 1)
     throw Host_error(name, "load and extension must be one-dimensional arrays");
   if (load.shape(0) != deformation.shape(0))
     throw Host_error(name, "load has " + std::to_string(load.shape(0)) + " values but extension has " +
                                std::to_string(deformation.shape(0)));
-  const double* load_values = load.data();
-  const double* deformation_values = deformation.data();
+}
+
+// One curve through the session on the calling thread's fresh component
+// state, as `tmet run` runs a job.
+Answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation, const std::string& name,
+                    Search_choice choice) {
   size_t rows = static_cast<size_t>(load.shape(0));
-  Answer answer;
-  {
-    py::gil_scoped_release released;
-    Search_choice choice = Search_of(search);
-    Job job = Job_of_fields(fields_json, name);
-    answer = Answer_of(Run_on_fresh_state([&] {
-      Use_search_choice(choice);
-      return Run_job_on_curve(job, Curve_of_arrays(load_values, deformation_values, rows, name), {},
-                              Curve_keeping::Kept, Component_thread::Calling);
-    }));
-  }
-  return answer;
+  return Answer_of(Run_on_fresh_state([&] {
+    Use_search_choice(choice);
+    return Run_job_on_curve(job, Curve_of_arrays(load.data(), deformation.data(), rows, name), {},
+                            Curve_keeping::Kept, Component_thread::Calling);
+  }));
+}
+
+// Everything but the reading of the arguments and the making of the answer's
+// Python objects runs with the GIL released.
+Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_array& deformation,
+                const std::string& name, const std::string& search) {
+  Check_arrays(load, deformation, name);
+  nlohmann::json given = Json_of(fields, name);
+  py::gil_scoped_release released;
+  Search_choice choice = Search_of(search);
+  return Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
 }
 
 // A batch: every curve evaluated as Evaluate does, on `threads` native
 // threads with the GIL released for the whole batch. The first failure (in
 // the batch's order) is raised after all have run.
-std::vector<Answer> Evaluate_many(const std::vector<std::string>& fields_json, const std::vector<Curve_array>& loads,
+std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
                                   const std::vector<Curve_array>& deformations, const std::vector<std::string>& names,
                                   const std::string& search, unsigned threads) {
-  size_t count = fields_json.size();
+  size_t count = fields.size();
   if (loads.size() != count || deformations.size() != count || names.size() != count)
     throw Host_error("evaluate_many", "the batch's lists differ in length");
+  std::vector<nlohmann::json> given;
   for (size_t k = 0; k < count; ++k) {
-    if (loads[k].ndim() != 1 || deformations[k].ndim() != 1)
-      throw Host_error(names[k], "load and extension must be one-dimensional arrays");
-    if (loads[k].shape(0) != deformations[k].shape(0))
-      throw Host_error(names[k], "load has " + std::to_string(loads[k].shape(0)) + " values but extension has " +
-                                     std::to_string(deformations[k].shape(0)));
+    Check_arrays(loads[k], deformations[k], names[k]);
+    given.push_back(Json_of(fields[k], names[k]));
   }
   std::vector<std::optional<Answer>> answers(count);
   std::vector<std::exception_ptr> failures(count);
@@ -131,13 +186,7 @@ std::vector<Answer> Evaluate_many(const std::vector<std::string>& fields_json, c
     auto work = [&] {
       for (size_t k = next++; k < count; k = next++) {
         try {
-          Job job = Job_of_fields(fields_json[k], names[k]);
-          size_t rows = static_cast<size_t>(loads[k].shape(0));
-          answers[k] = Answer_of(Run_on_fresh_state([&] {
-            Use_search_choice(choice);
-            return Run_job_on_curve(job, Curve_of_arrays(loads[k].data(), deformations[k].data(), rows, names[k]), {},
-                                    Curve_keeping::Kept, Component_thread::Calling);
-          }));
+          answers[k] = Evaluate_job(Job_of_fields(given[k], names[k]), loads[k], deformations[k], names[k], choice);
         } catch (...) {
           failures[k] = std::current_exception();
         }
@@ -163,13 +212,15 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
-std::string Configure(const std::string& method, const std::string& settings_json) {
+std::string Configure(const std::string& method, const py::dict& settings) {
+  nlohmann::json fields = {{"method", Method_name_of(method)}, {"settings", Json_of(settings, "settings")}};
   py::gil_scoped_release released;
+  Job job = Job_of_fields(fields, "settings");
   Run_on_fresh_state([&] {
-    Component_session session(nullptr);
+    Test_session session("settings");
     session.Start();
-    session.Select_method(method);
-    session.Apply_settings_json(settings_json);
+    session.Select_method(job.method, {"负荷", "变形"});
+    session.Apply_settings(job);
     return Job_outcome{};
   });
   return Component_file_path("tmet.ini");
@@ -179,12 +230,20 @@ std::vector<std::string> Methods() {
   std::vector<std::string> methods;
   py::gil_scoped_release released;
   Run_on_fresh_state([&] {
-    Component_session session(nullptr);
+    Test_session session("methods");
     session.Start();
     methods = session.Methods();
     return Job_outcome{};
   });
   return methods;
+}
+
+py::object Dialog_of(const Job_outcome& outcome) {
+  if (!outcome.dialog) return py::none();
+  py::dict dialog;
+  dialog["caption"] = outcome.dialog->caption;
+  dialog["tab"] = outcome.dialog->tab;
+  return dialog;
 }
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
@@ -221,21 +280,47 @@ PYBIND11_MODULE(_tmet, module) {
   module.doc() = "The compiled part of tmet: jobs run through the component as `tmet run` runs them.";
   module.attr("version") = TMET_VERSION;
   py::register_exception_translator(Translate);
-  py::class_<Native_outcome>(module, "Outcome", "What the component answered; json() is the output object")
-      .def("json", [](Native_outcome& native) {
-        const std::string* json = nullptr;
+  py::class_<Native_outcome>(module, "Outcome", "What the component answered")
+      .def_property_readonly("job", [](const Native_outcome& n) { return n.outcome.job; })
+      .def_property_readonly("method", [](const Native_outcome& n) { return n.outcome.method; })
+      .def_property_readonly("area", [](const Native_outcome& n) { return Shown_value(n.outcome.area); })
+      .def_property_readonly("messages", [](const Native_outcome& n) { return n.outcome.messages; })
+      .def_property_readonly("events", [](const Native_outcome& n) { return n.outcome.events; })
+      .def_property_readonly("information", [](const Native_outcome& n) { return n.outcome.information; })
+      .def_property_readonly("warnings", [](const Native_outcome& n) { return n.outcome.warnings; })
+      .def_property_readonly("settings_file", [](const Native_outcome& n) { return n.outcome.settings_file; })
+      .def_property_readonly("dialog", [](const Native_outcome& n) { return Dialog_of(n.outcome); })
+      .def_property_readonly("points",
+                             [](const Native_outcome& n) {
+                               std::vector<std::pair<int32_t, int>> points;
+                               for (const Mark_point& p : n.outcome.points) points.emplace_back(p.row, p.channel);
+                               return points;
+                             })
+      .def_property_readonly("line",
+                             [](const Native_outcome& n) {
+                               const Line_report& l = n.outcome.line;
+                               return std::make_tuple(std::make_pair(Shown_value(l.x[0]), Shown_value(l.x[1])),
+                                                      std::make_pair(Shown_value(l.y[0]), Shown_value(l.y[1])),
+                                                      int{l.x_channel}, int{l.y_channel});
+                             })
+      .def("standard",
+           [](const Native_outcome& n) {
+             return n.outcome.standard ? Python_of(Standard_object(*n.outcome.standard)) : py::object(py::none());
+           })
+      .def("output", [](const Native_outcome& n) {
+        std::string text;
         {
           py::gil_scoped_release released;
-          json = &native.Json();
+          text = Outcome_json(n.outcome);
         }
-        return *json;
+        return Python_of(nlohmann::ordered_json::parse(text));
       });
-  module.def("evaluate", &Evaluate, py::arg("fields_json"), py::arg("load"), py::arg("deformation"),
+  module.def("evaluate", &Evaluate, py::arg("fields"), py::arg("load"), py::arg("deformation"),
              py::arg("name"), py::arg("search"));
-  module.def("evaluate_many", &Evaluate_many, py::arg("fields_json"), py::arg("loads"), py::arg("deformations"),
+  module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
-  module.def("configure", &Configure, py::arg("method"), py::arg("settings_json"));
+  module.def("configure", &Configure, py::arg("method"), py::arg("settings"));
   module.def("methods", &Methods);
   module.def("status_meaning", [](int code) { return std::string(Status_meaning(code)); });
   module.def("method_name", &Method_name_of);

@@ -79,6 +79,12 @@ std::optional<Refusal> Check_input(std::span<const double> F, std::span<const do
   if (!(specimen.area_mm2 > 0) || !std::isfinite(specimen.area_mm2))
     return Refuse(Refusal_code::Bad_specimen, "the cross-section area is not a positive number (" +
                                                   Number_text(specimen.area_mm2) + " mm²)");
+  return std::nullopt;
+}
+
+// The gauge length, which every quantity but the strength needs (extensions
+// are percentages of it, the modulus and the offsets are measured over it).
+std::optional<Refusal> Check_gauge_length(const Specimen& specimen) {
   if (!(specimen.gauge_length_mm > 0) || !std::isfinite(specimen.gauge_length_mm))
     return Refuse(Refusal_code::Bad_specimen, "the gauge length is not a positive number (" +
                                                   Number_text(specimen.gauge_length_mm) + " mm)");
@@ -640,6 +646,21 @@ void Refuse_all(Standard_result& r, const Options& o, const Refusal& why) {
   for (const char* s : {"Ag", "Agt", "At", "A"}) r.results.push_back(Refused(s, "%", why));
 }
 
+// Without a gauge length: the strength, which needs the cross-section only,
+// and every other quantity refused for the gauge length.
+void Strength_only(Standard_result& r, const Curve& c, const Specimen& specimen, const Options& options,
+                   const Refusal& why) {
+  Refuse_all(r, options, why);
+  r.curve_refusal = Refusal{};
+  const char* strength = options.kind == Test_kind::Compression ? "Rmc" : "Rm";
+  auto at = std::find_if(r.results.begin(), r.results.end(), [&](const Quantity& q) { return q.symbol == strength; });
+  size_t index = static_cast<size_t>(at - r.results.begin());
+  r.results.erase(at);
+  Evaluation e{c, specimen, options, r, ""};
+  e.Strength();
+  std::rotate(r.results.begin() + static_cast<std::ptrdiff_t>(index), r.results.end() - 1, r.results.end());
+}
+
 }  // namespace
 
 const char* Refusal_code_name(Refusal_code code) {
@@ -696,6 +717,10 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   }
   c.end = Fracture_row(c.F, c.x, r.Fm_row, options.fracture_drop, r.fracture_detected);
   r.end_row = c.end;
+  if (auto no_gauge = Check_gauge_length(specimen)) {
+    Strength_only(r, c, specimen, options, *no_gauge);
+    return r;
+  }
   std::vector<std::string> fit_warnings;
   std::string yield_why;
   r.modulus = Fit_modulus(c, specimen, options, r.Fm_N, fit_warnings);

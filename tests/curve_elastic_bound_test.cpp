@@ -7,11 +7,13 @@
 // the row loop decides some of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "curve/elastic_bound.h"
 #include "curve/line_fit.h"
+#include "curve/search_steps.h"
 #include "curve_support.h"
 #include "model/state.h"
 #include "model/state_searches.h"
@@ -141,6 +143,84 @@ TEST(Elastic_bound_test, FourStartRowsRuleOutOnlyWindowsThatFail) {
   EXPECT_GT(whole_start_rows_out, 0);
   EXPECT_GT(open_below_last, 0);
   EXPECT_GT(lanes_differ, 0);
+}
+
+// Columns of the rows start.. for windows first_k..last_k in storage of
+// their own.
+struct Owned_columns {
+  std::vector<float> floats;
+  std::vector<double> doubles;
+  Elastic_columns c;
+
+  explicit Owned_columns(size_t count) : floats(4 * count), doubles(5 * count) {
+    c.Sx = floats.data();
+    c.Sy = c.Sx + count;
+    c.Sxx = c.Sy + count;
+    c.Sxy = c.Sxx + count;
+    c.X = doubles.data();
+    c.Y = c.X + count;
+    c.XX = c.Y + count;
+    c.XY = c.XX + count;
+    c.YY = c.XY + count;
+  }
+};
+
+// A long window's columns and reference formed a part at a time, the parts
+// formed again from the running sums at their starts in the order a search
+// comes to them (the reference window's part first, then downwards), judge
+// every window as the columns and the reference formed in one pass do: the
+// same columns bit for bit, the same verdict and drift.
+TEST(Elastic_bound_test, ColumnsAndReferenceFormedInPartsJudgeAsInOnePass) {
+  Normal_numbers rng(11);
+  const int32_t rows = 1000, start = 3, part = 64;
+  std::vector<float> xs, ys;
+  for (int32_t r = 0; r < rows; ++r) {
+    xs.push_back(static_cast<float>(0.05 + 1e-4 * r));
+    ys.push_back(static_cast<float>(5000 + 80000 * xs.back() + 0.55 * rng.Next()));
+  }
+  const int32_t count = rows - start, reference_k = count - 1;
+  Owned_columns whole(static_cast<size_t>(count));
+  ASSERT_TRUE(Fill_columns(xs.data(), ys.data(), start, count, whole.c));
+  std::vector<float> slopes(static_cast<size_t>(count)), intercepts(static_cast<size_t>(count));
+  std::vector<Window_verdict> verdicts(static_cast<size_t>(count));
+  Judge_windows(whole.c, 0, reference_k, slopes.data(), intercepts.data(), verdicts.data());
+  const float m0 = slopes.back(), b0 = intercepts.back();
+  Reference_line one_pass;
+  one_pass.Rebase(xs.data(), start, whole.c, reference_k, m0, b0);
+
+  std::vector<Running_sums> before_part;
+  Owned_columns held(part);
+  held.c.max_abs_x = whole.c.max_abs_x;
+  held.c.max_abs_y = whole.c.max_abs_y;
+  auto hold = [&](int32_t first) {
+    Running_sums sums = before_part[static_cast<size_t>(first / part)];
+    held.c.first_k = first;
+    Extend_columns(xs.data(), ys.data(), start, first, std::min(first + part, count) - 1, sums, held.c);
+  };
+  Running_sums sums;
+  Reference_line in_parts;
+  in_parts.Begin(xs.data(), start, reference_k, m0, b0, part);
+  for (int32_t first = 0; first < count; first += part) {
+    before_part.push_back(sums);
+    held.c.first_k = first;
+    Extend_columns(xs.data(), ys.data(), start, first, std::min(first + part, count) - 1, sums, held.c);
+    in_parts.Form(xs.data(), start, held.c, first, std::min(first + part, count) - 1);
+  }
+  ASSERT_TRUE(in_parts.Covers(reference_k));
+  for (int32_t k = reference_k; k >= Window_span; --k) {
+    if (k / part * part != held.c.first_k) {
+      hold(k / part * part);
+      in_parts.Form(xs.data(), start, held.c, held.c.first_k, std::min(held.c.first_k + part - 1, reference_k));
+    }
+    const size_t at = static_cast<size_t>(k), held_at = static_cast<size_t>(k - held.c.first_k);
+    ASSERT_EQ(std::bit_cast<uint32_t>(held.c.Sxy[held_at]), std::bit_cast<uint32_t>(whole.c.Sxy[at])) << k;
+    ASSERT_EQ(std::bit_cast<uint64_t>(held.c.YY[held_at]), std::bit_cast<uint64_t>(whole.c.YY[at])) << k;
+    bool drift_whole = false, drift_parts = false;
+    Window_verdict expected = one_pass.Judge(whole.c, k, slopes[at], intercepts[at], drift_whole);
+    Window_verdict verdict = in_parts.Judge(held.c, k, slopes[at], intercepts[at], drift_parts);
+    ASSERT_EQ(verdict, expected) << "window " << k;
+    ASSERT_EQ(drift_parts, drift_whole) << "window " << k;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <tmet/search_kind.h>
 #include "curve/search_steps.h"
 #include "curve/searches.h"
+#include "curve/searches_fast.h"
 #include "curve_support.h"
 #include "platform/error.h"
 #include "tensile_curve_generator.h"
@@ -77,6 +78,19 @@ Outcome Run_search(Search_kind kind, Search search) {
 auto Elastic(uint8_t x_channel, uint8_t y_channel, float reference_force) {
   return [=](float& slope, float& intercept, int32_t& first, int32_t& last, int16_t&) -> int64_t {
     return Auto_elastic_range(x_channel, y_channel, reference_force, slope, intercept, first, last) ? 1 : 0;
+  };
+}
+
+// The elastic search with its columns held part windows at a time (the
+// plain search where the thread selects it).
+auto Elastic_in_parts(uint8_t x_channel, uint8_t y_channel, float reference_force, int32_t part) {
+  return [=](float& slope, float& intercept, int32_t& first, int32_t& last, int16_t&) -> int64_t {
+    if (Current_search_kind() == Search_kind::Reference)
+      return Auto_elastic_range(x_channel, y_channel, reference_force, slope, intercept, first, last) ? 1 : 0;
+    return Auto_elastic_range_fast(Curve_of(State()), x_channel, y_channel, reference_force, slope, intercept, first,
+                                   last, part)
+               ? 1
+               : 0;
   };
 }
 
@@ -215,6 +229,22 @@ TEST(Fast_search_test, RandomSmallCurvesGiveIdenticalResults) {
   }
 }
 
+// The columns held a few windows at a time, as a long curve's are: the
+// search crosses many parts, forms each again from the running sums at its
+// start and its reference part by part; the results stay the plain ones.
+TEST(Fast_search_test, ColumnsHeldInShortPartsGiveIdenticalResults) {
+  for (int32_t part : {4, 12, 64}) {
+    for (uint64_t seed = 1; seed <= 1500; ++seed) {
+      Random_case c = Make_random_case(seed);
+      Load_case(c);
+      std::ostringstream what;
+      what << "seed " << seed << " (Make_random_case), rows " << c.xs.size() << ", parts of " << part;
+      Expect_identical(what.str(), Elastic_in_parts(c.x_channel, c.y_channel, c.reference_force, part));
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // Loads of +-1e20 alternate: the sums stay in range, the residual sum
 // (about 1e40) does not. Both searches must raise the overflow of the
 // residual, at the same window.
@@ -250,6 +280,7 @@ TEST(Fast_search_test, NoiseNearTheThresholdGivesIdenticalResults) {
     std::ostringstream what;
     what << "seed " << seed << " (near threshold), rows " << rows;
     Expect_identical(what.str() + ", Auto_elastic_range", Elastic(0, 1, ys.back()));
+    Expect_identical(what.str() + ", parts of 8 windows", Elastic_in_parts(0, 1, ys.back(), 8));
     if (HasFailure()) return;
   }
 }

@@ -328,7 +328,6 @@ const std::vector<double> Ramp = {0, 1, 2, 3, 4, 5, 6};
 INSTANTIATE_TEST_SUITE_P(
     BadInput, Standard_refusal_test,
     testing::Values(Refusal_case{"no_area", {0, 50, {}, {}}, Ramp, Ramp, Refusal_code::Bad_specimen},
-                    Refusal_case{"no_gauge", {10, 0, {}, {}}, Ramp, Ramp, Refusal_code::Bad_specimen},
                     Refusal_case{"short", {10, 50, {}, {}}, {0, 1, 2}, {0, 1, 2}, Refusal_code::Bad_curve},
                     Refusal_case{"unequal", {10, 50, {}, {}}, Ramp, {0, 1, 2, 3, 4}, Refusal_code::Bad_curve},
                     Refusal_case{"not_finite", {10, 50, {}, {}}, {0, 1, NAN, 3, 4, 5}, Ramp,
@@ -340,6 +339,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal_case{"no_force", {10, 50, {}, {}}, {0, -1, -2, -3, -4, -5, -6}, Ramp,
                                  Refusal_code::No_force}),
     [](const testing::TestParamInfo<Refusal_case>& info) { return std::string(info.param.name); });
+
+// The strength needs the cross-section only: without a gauge length it is
+// still given (the highest force, 6 N at the last row, over 10 mm²), and
+// every other quantity is refused for the gauge length.
+TEST(Standard_constructed_curve_test, WithoutAGaugeLengthOnlyTheStrengthIsGiven) {
+  Standard_result r = Evaluate_curve(Ramp, Ramp, Specimen{10, 0, {}, {}}, Options{});
+  EXPECT_EQ(r.curve_refusal.code, Refusal_code::None);
+  EXPECT_FALSE(r.modulus.determined);
+  EXPECT_EQ(r.modulus.why.code, Refusal_code::Bad_specimen);
+  ASSERT_GT(r.results.size(), 1u);
+  for (const Quantity& q : r.results) {
+    if (q.symbol == "Rm") {
+      EXPECT_DOUBLE_EQ(q.value.value_or(0), 0.6);
+      EXPECT_EQ(q.row, 6);
+    } else {
+      EXPECT_FALSE(q.value) << q.symbol;
+      EXPECT_EQ(q.why.code, Refusal_code::Bad_specimen) << q.symbol;
+    }
+  }
+}
 
 TEST(Standard_constructed_curve_test, FinalLengthShorterThanL0IsRefused) {
   Test_curve c = Curve_of_points("knee", Sampled(Sharp_knee, 0.15, 2e-5));

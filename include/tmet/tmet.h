@@ -204,7 +204,8 @@ typedef struct tmet_result {
 } tmet_result;
 TMET_C_API tmet_error tmet_result_count(tmet_component* component, size_t* count);
 TMET_C_API tmet_error tmet_result_at(tmet_component* component, size_t index, tmet_result* result);
-/* The result whose symbol is `symbol` ("Fb", "σp0.2"); TMET_ERROR_INPUT if none. */
+/* The result whose symbol or key is `symbol` ("Fb", "σp0.2"; "δ50" or "δ" for the elongation after
+ * fracture, whatever its L0); TMET_ERROR_INPUT naming the keys there are if none. */
 TMET_C_API tmet_error tmet_result_by_symbol(tmet_component* component, const char* symbol, tmet_result* result);
 
 /* The five points (row and channel) of the last JgDataOk. */

@@ -13,7 +13,6 @@ evaluate_many() evaluates a batch on native threads, holding the GIL only to
 take the arrays and to make the results.
 """
 
-import json
 import os
 
 from . import _tmet
@@ -33,9 +32,9 @@ if os.environ.get("TMET_FOLDER"):
 _CHANNELS = ("负荷", "变形")
 
 # What an evaluation does while it holds the GIL is kept short, for threads
-# that evaluate at the same time: one encoder for every job's fields, the
-# method names looked up once, arrays that are already what the component
-# takes handed on as they are.
+# that evaluate at the same time: the method names looked up once, arrays
+# that are already what the component takes handed on as they are, the
+# fields handed to the session as the Python objects they are.
 _METHOD_NAMES = {}
 
 
@@ -49,38 +48,7 @@ def _method_name(method):
     return name
 
 
-def _plain(value):
-    """numpy scalars and arrays as plain Python values, for JSON."""
-    if hasattr(value, "tolist"):
-        return value.tolist()
-    raise TypeError(f"{type(value).__name__} cannot be given in a job")
-
-
-# The C encoder of the json module made once (JSONEncoder.encode makes it
-# anew at every call), without the table of containers being encoded, which
-# threads encoding at the same time would share: a container that holds
-# itself ends in a RecursionError instead.
-_c_encoder = json.encoder.c_make_encoder
-if _c_encoder is not None:
-    _c_encoder = _c_encoder(None, _plain, json.encoder.encode_basestring, None, ": ", ", ", False, False, False)
-
-    def _encode(fields):
-        return "".join(_c_encoder(fields, 0))
-else:
-    _encode = json.JSONEncoder(default=_plain, ensure_ascii=False, allow_nan=False).encode
-
-
-def _check_specimen_numbers(specimen, name):
-    """A specimen value that is a NaN or an infinity, named by its field
-    (JSON has no such numbers)."""
-    if not isinstance(specimen, dict):
-        return
-    for field, value in specimen.items():
-        if isinstance(value, float) and (value != value or value in (float("inf"), float("-inf"))):
-            raise InputError(f'"specimen.{field}" must be a finite number, not {value}', name)
-
-
-def _fields_json(method, specimen, settings, marks, name, channels=None, standard=None):
+def _fields(method, specimen, settings, marks, name, channels=None, standard=None):
     fields = {"method": _method_name(method)}
     if standard is not None:
         fields["standard"] = standard
@@ -94,14 +62,8 @@ def _fields_json(method, specimen, settings, marks, name, channels=None, standar
     if marks is not None:
         fields["marks"] = marks
     if specimen is not None:
-        _check_specimen_numbers(specimen, name)
         fields["specimen"] = specimen
-    try:
-        return _encode(fields)
-    except RecursionError:
-        raise InputError("a block holds itself, or its arrays and dicts are nested deeper than Python writes them", name) from None
-    except (TypeError, ValueError) as error:
-        raise InputError(str(error), name) from None
+    return fields
 
 
 _numpy = None
@@ -142,7 +104,7 @@ def evaluate(load, extension, method="tensile", specimen=None, settings=None, ma
     """
     load_array = _curve(load, "load", name)
     extension_array = _curve(extension, "extension", name)
-    fields = _fields_json(method, specimen, settings, marks, name, channels, standard)
+    fields = _fields(method, specimen, settings, marks, name, channels, standard)
     return Result(*_tmet.evaluate(fields, load_array, extension_array, name, search), load_array, extension_array)
 
 
@@ -170,11 +132,11 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
         loads.append(_curve(item["load"], "load", name))
         extensions.append(_curve(item["extension"], "extension", name))
         if "specimen" in item or "marks" in item:
-            fields.append(_fields_json(method, item.get("specimen", specimen), None, item.get("marks", marks), name,
-                                       channels, standard))
+            fields.append(_fields(method, item.get("specimen", specimen), None, item.get("marks", marks), name,
+                                  channels, standard))
         else:
             if shared_fields is None:
-                shared_fields = _fields_json(method, specimen, None, marks, name, channels, standard)
+                shared_fields = _fields(method, specimen, None, marks, name, channels, standard)
             fields.append(shared_fields)
         names.append(name)
     answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or os.cpu_count() or 1)
@@ -191,9 +153,8 @@ def configure(method, settings):
     """Applies a settings block for a method through its dialog and saves it
     in the settings file, as a job's settings block does; returns the file.
     Evaluations without settings then use this configuration."""
-    fields = _fields_json(method, None, settings, None, "settings")
-    block = json.loads(fields)["settings"]
-    return _tmet.configure(_tmet.method_name(method), json.dumps(block, ensure_ascii=False))
+    block = _fields(method, None, settings, None, "settings")["settings"]
+    return _tmet.configure(_tmet.method_name(method), block)
 
 
 def methods():

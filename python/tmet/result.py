@@ -1,7 +1,6 @@
-"""The answer of one evaluation: results by symbol, status, points, the
+"""The answer of one evaluation: results by key, status, points, the
 elastic line, and the output object of `tmet run --json`."""
 
-import json
 from dataclasses import dataclass
 from functools import cached_property
 from typing import NamedTuple, Optional
@@ -10,9 +9,12 @@ from . import _tmet
 
 
 class ResultValue(NamedTuple):
-    """One result: "Fb(kN)" is symbol "Fb", unit "kN"; value is None when
-    the component's value is not a finite number."""
+    """One result: "Fb(kN)" is key and symbol "Fb", unit "kN"; the
+    elongation after fracture "δ50(%)" is symbol "δ50" and key "δ", whatever
+    its L0. value is None when the result was not calculated (why says
+    why)."""
     name: str
+    key: str
     symbol: str
     value: Optional[float]
     unit: str
@@ -27,13 +29,20 @@ _make_tuple = tuple.__new__
 
 class StandardQuantity(NamedTuple):
     """A quantity of the standards evaluation: value None when refused,
-    with code ("no_yield_point") and why (an English sentence)."""
+    with code ("no_yield_point"; None when it was not refused) and why (an
+    English sentence)."""
     symbol: str
     value: Optional[float]
     unit: str
     row: Optional[int]
-    code: str
+    code: Optional[str]
     why: str
+
+
+def _missing(what, asked, keys):
+    """The KeyError for a key not there, naming those that are."""
+    shown = ", ".join(keys) if keys else "none"
+    return KeyError(f"{asked!r}: no such {what}; there are {shown}")
 
 
 class StandardEvaluation:
@@ -49,7 +58,8 @@ class StandardEvaluation:
         self.warnings = list(standard["warnings"])
         self.refused = standard.get("refused")
         self.quantities = {q["symbol"]: StandardQuantity(q["symbol"], q["value"], q["unit"], q.get("row"),
-                                                         q.get("code", "none"), q.get("why", ""))
+                                                         None if q.get("code", "none") == "none" else q["code"],
+                                                         q.get("why", ""))
                            for q in standard["results"]}
 
         # Tensile jobs: the n-value, Z, the work, the testing rates, the
@@ -77,15 +87,17 @@ class StandardEvaluation:
         return numpy.array(curve["rows"], dtype=float).reshape(-1, 3)
 
     def __getitem__(self, symbol):
-        if symbol not in self.quantities and symbol in self.further_quantities:
+        if symbol in self.quantities:
+            return self.quantities[symbol]
+        if symbol in self.further_quantities:
             return self.further_quantities[symbol]
-        return self.quantities[symbol]
+        raise _missing("standard quantity", symbol, list(self.quantities) + list(self.further_quantities))
 
     def __contains__(self, symbol):
         return symbol in self.quantities or symbol in self.further_quantities
 
     def to_dict(self):
-        return json.loads(json.dumps(self._standard))
+        return self._standard
 
     def __repr__(self):
         shown = ", ".join(f"{s}={q.value:g}{q.unit}" for s, q in self.quantities.items() if q.value is not None)
@@ -107,10 +119,9 @@ class ElasticLine:
 
 
 class Result:
-    """What the component answered for one job or curve. status (the
-    calculation's code) and results ({symbol: ResultValue} in slot order)
-    come at once; the rest is read from the output object when first asked
-    for, so that a batch spends as little time as possible holding the GIL."""
+    """What the component answered for one job or curve: status (the
+    calculation's code), results ({key: ResultValue} in slot order), and the
+    rest of the answer as the session gave it."""
 
     def __init__(self, native, status, results, load=None, extension=None):
         self._native = native
@@ -119,23 +130,23 @@ class Result:
         self._load = load
         self._extension = extension
 
-    @cached_property
-    def _outcome(self):
-        return json.loads(self._native.json())
-
-    job = property(lambda self: self._outcome["job"])
-    method = property(lambda self: self._outcome["method"])
-    area = property(lambda self: self._outcome["area"], doc="cross-section area, mm²")
-    messages = property(lambda self: list(self._outcome["messages"]),
+    job = property(lambda self: self._native.job)
+    method = property(lambda self: self._native.method)
+    area = property(lambda self: self._native.area, doc="cross-section area, mm²")
+    messages = property(lambda self: list(self._native.messages),
                         doc="the message boxes the component showed, in order")
-    dialog = property(lambda self: self._outcome["dialog"])
-    events = property(lambda self: list(self._outcome["events"]))
-    settings_file = property(lambda self: self._outcome["settings_file"])
+    information = property(lambda self: list(self._native.information),
+                           doc="what the host says about the specimen (the area form)")
+    warnings = property(lambda self: list(self._native.warnings),
+                        doc="warnings about results (one calculated from a size given as 0)")
+    dialog = property(lambda self: self._native.dialog)
+    events = property(lambda self: list(self._native.events))
+    settings_file = property(lambda self: self._native.settings_file)
 
     @cached_property
     def standard(self):
         """The standards evaluation (tensile and compression), or None."""
-        standard = self._outcome.get("standard")
+        standard = self._native.standard()
         return StandardEvaluation(standard) if standard is not None else None
 
     @property
@@ -145,7 +156,7 @@ class Result:
     @property
     def message(self):
         """The method's message: the last message box it showed ("" if none)."""
-        messages = self._outcome["messages"]
+        messages = self._native.messages
         return messages[-1] if messages else ""
 
     @property
@@ -156,26 +167,36 @@ class Result:
     @property
     def points(self):
         """The five points (row, channel) of the last JgDataOk."""
-        return [(point["row"], point["channel"]) for point in self._outcome["points"]]
+        return [tuple(point) for point in self._native.points]
 
     @property
     def elastic_line(self):
-        line = self._outcome["line"]
-        return ElasticLine(tuple(line["x"]), tuple(line["y"]), *line["channels"])
+        x, y, x_channel, y_channel = self._native.line
+        return ElasticLine(tuple(x), tuple(y), x_channel, y_channel)
 
-    def __getitem__(self, symbol):
-        return self.results[symbol]
+    def _find(self, key):
+        found = self.results.get(key)
+        if found is None:
+            found = next((r for r in self.results.values() if key in (r.symbol, r.name)), None)
+        return found
 
-    def __contains__(self, symbol):
-        return symbol in self.results
+    def __getitem__(self, key):
+        """The result of that key ("σb", "δ"), symbol ("δ50") or name ("σb(Mpa)")."""
+        found = self._find(key)
+        if found is None:
+            raise _missing("result", key, list(self.results))
+        return found
+
+    def __contains__(self, key):
+        return self._find(key) is not None
 
     def values(self):
-        """{symbol: value} of the computed results."""
-        return {symbol: r.value for symbol, r in self.results.items() if r.computed}
+        """{key: value} of the computed results."""
+        return {key: r.value for key, r in self.results.items() if r.computed}
 
     def to_dict(self):
         """The output object, as `tmet run --json` prints it."""
-        return json.loads(self._native.json())
+        return self._native.output()
 
     def __repr__(self):
         shown = ", ".join(f"{s}={r.value:g}{r.unit}" for s, r in self.results.items() if r.computed)

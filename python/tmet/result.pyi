@@ -3,6 +3,7 @@ from typing import Any, NamedTuple, Optional
 
 class ResultValue(NamedTuple):
     name: str
+    key: str
     symbol: str
     value: Optional[float]
     unit: str
@@ -14,7 +15,7 @@ class StandardQuantity(NamedTuple):
     value: Optional[float]
     unit: str
     row: Optional[int]
-    code: str
+    code: Optional[str]
     why: str
 
 class StandardEvaluation:
@@ -55,6 +56,10 @@ class Result:
     def events(self) -> list[Any]: ...
     @property
     def settings_file(self) -> str: ...
+    @property
+    def information(self) -> list[str]: ...
+    @property
+    def warnings(self) -> list[str]: ...
     @property
     def standard(self) -> Optional[StandardEvaluation]: ...
     @property

@@ -1,7 +1,7 @@
-// The workstation's side of the component: one Tmet_Class on the GUI
-// thread, driven as the machine's program drives it (Init, Set_Proc,
-// Set_Data_Ch, the settings dialog, Set_Data), with what its three events
-// carried kept for the views.
+// The workstation's side of the component: the job session
+// (jobs/test_session.h) on the GUI thread, driven as the machine's program
+// drives it (Init, Set_Proc, Set_Data_Ch, the settings dialog, Set_Data),
+// with what its three events carried kept for the views.
 //
 // Conventions: texts UTF-8; every component failure becomes a Host_error
 // naming the test's file and the component's message; nothing escapes as
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <tmet/tmet_class.h>
+#include "jobs/test_session.h"
 #include "studio/model/studio_test.h"
 
 namespace tmet::studio {
@@ -28,7 +28,7 @@ class Component_session {
   Component_session& operator=(const Component_session&) = delete;
 
   // The method names ProcName gave (the non-empty slots, in order).
-  const std::vector<std::string>& Method_names() const { return methods_; }
+  const std::vector<std::string>& Method_names() const { return session_.Methods(); }
   // Set_Proc for that name, then Set_Data_Ch with the test's channel names.
   void Select_method(const Studio_test& test);
   // Applies the test's settings block through the method's dialog, headless
@@ -51,9 +51,9 @@ class Component_session {
   void Evaluate(Studio_test& test);
 
   // The last MenuData, if any.
-  const std::optional<jobs::Menu_report>& Menus() const { return menus_; }
+  const std::optional<jobs::Menu_report>& Menus() const { return session_.Menus(); }
   // The method number of the selected method (1 tensile ...), 0 when none.
-  int16_t Proc_no() const { return proc_no_; }
+  int16_t Proc_no() const { return session_.Proc_no(); }
 
   // Called after every MenuData; the settings block is the shown dialog's
   // configuration when the operator confirmed it there (OK), else empty.
@@ -62,13 +62,14 @@ class Component_session {
   std::function<void()> on_results;
 
  private:
-  struct Listener;
+  struct Events : jobs::Session_events {
+    Component_session* session = nullptr;
+    void Menus_changed(const jobs::Menu_report& menus) override;
+    void Results_given(const jobs::Results_event& event) override;
+  };
 
-  std::unique_ptr<Listener> listener_;
-  std::unique_ptr<tmet::Tmet_Class> tmet_;
-  std::vector<std::string> methods_;
-  std::optional<jobs::Menu_report> menus_;
-  int16_t proc_no_ = 0;
+  Events events_;
+  jobs::Test_session session_;
 };
 
 }  // namespace tmet::studio

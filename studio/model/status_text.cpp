@@ -19,6 +19,8 @@ std::string Message_line(const std::string& message) {
 std::string Status_text(const Test_result& result) {
   if (!result.error.empty()) return "the component failed: " + result.error;
   std::string text = "status " + std::to_string(result.status) + ": " + Status_meaning_of(static_cast<int16_t>(result.status));
+  for (const std::string& line : result.information) text += "\nnote: " + line;
+  for (const std::string& line : result.warnings) text += "\nwarning: " + line;
   if (result.status <= 0) return text;
   for (const Status_meaning& meaning : Status_meanings())
     if (meaning.code == result.status) text += " — " + std::string(meaning.what_to_do);

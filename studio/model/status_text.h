@@ -8,8 +8,9 @@
 
 namespace tmet::studio {
 
-// "status 0: success" or "status 6: <meaning> — <what to do>", then each
-// message with its English meaning, then the follow-up, one line each.
+// "status 0: success" or "status 6: <meaning> — <what to do>", then the
+// notes and warnings about the specimen, each message with its English
+// meaning and the follow-up, one line each.
 std::string Status_text(const Test_result& result);
 
 // True when the outcome is a success (no failure returned, code below 1).

@@ -81,18 +81,5 @@ Job Job_of(const Studio_test& test, const std::string& curve_path) {
   return job;
 }
 
-std::vector<Variant> Specimen_values(const Specimen& specimen) {
-  std::vector<Variant> Val1(9);
-  // As a job without the value passes it: empty.
-  auto given = [](double value) { return value != 0 ? Variant(value) : Variant(); };
-  Val1[0] = Variant(Utf8_to_text(specimen.shape));
-  Val1[1] = given(specimen.a);
-  Val1[2] = Variant(specimen.b);
-  Val1[3] = given(specimen.gauge);
-  Val1[5] = given(specimen.l0);
-  Val1[6] = given(specimen.lu);
-  return Val1;
-}
-
 }  // namespace tmet::studio
 

@@ -15,7 +15,6 @@
 #include "jobs/job_file.h"
 #include "jobs/run_job.h"
 #include <tmet/text.h>
-#include <tmet/variant.h>
 
 namespace tmet::studio {
 
@@ -48,6 +47,8 @@ struct Test_result {
   std::array<jobs::Mark_point, 5> points{};  // the points the method found or kept
   jobs::Line_report line;
   std::vector<std::string> messages;   // the component's message boxes, in order
+  std::vector<std::string> information;  // about the specimen (the area form)
+  std::vector<std::string> warnings;     // about results (one calculated from a size given as 0)
   std::string error;                   // a failure a component method returned
 };
 
@@ -73,9 +74,6 @@ Studio_test Open_test_file(const std::string& path);
 // The job the test would be as a job file for the tmet program, curve_path
 // naming its curve file.
 jobs::Job Job_of(const Studio_test& test, const std::string& curve_path);
-
-// Val1(0..8) of Set_Data from the specimen values.
-std::vector<tmet::Variant> Specimen_values(const Specimen& specimen);
 
 }  // namespace tmet::studio
 

@@ -234,8 +234,9 @@ static void Test_steel_example(const Curve* curve) {
   CHECK(strncmp(json, "{\"job\": \"evaluate\", \"method\": \"拉伸试验\", \"status\": 0", 50) == 0);
 
   {
-    /* The specimen values are checked as a job's: an English shape name is the
-     * component's, a size that is not positive is refused with its field. */
+    /* The specimen values are reviewed as a job's: an English shape name is the
+     * component's; with a size that is not positive the job runs, and the
+     * results that need it are not calculated, their reason naming the field. */
     tmet_value round_bar[TMET_SPECIMEN_COUNT];
     memcpy(round_bar, specimen, sizeof round_bar);
     round_bar[TMET_SPECIMEN_SHAPE].text = "round";
@@ -243,9 +244,11 @@ static void Test_steel_example(const Curve* curve) {
     CHECK_OK(tmet_area(component, &area));
     CHECK(fabs(area - 25 * 3.14159265358979) < 1e-3);
     round_bar[TMET_SPECIMEN_A].number = -10;
-    CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, round_bar) ==
-          TMET_ERROR_INPUT);
-    CHECK(strstr(tmet_last_error(), "specimen.a") != NULL);
+    CHECK_OK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, round_bar));
+    CHECK_OK(tmet_result_by_symbol(component, "σb", &result));
+    CHECK(!result.computed && strstr(result.why, "\"specimen.a\" must be a positive number (mm), not -10") != NULL);
+    CHECK_OK(tmet_result_by_symbol(component, "Fb", &result));
+    CHECK(result.computed);
   }
 
   {
@@ -296,8 +299,7 @@ static void Test_bad_input(const Curve* curve) {
       CHECK(tmet_select_method(component, not_methods[k]) == TMET_ERROR_INPUT);
       CHECK(strstr(tmet_last_error(), "is not a method of the component: use 拉伸试验, 压缩试验") != NULL);
     }
-    CHECK(strstr(tmet_last_error(), "method: \"\\xBB\\xBF\" is not") == tmet_last_error());
-    CHECK(strstr(tmet_last_error(), "(or tensile, compression, bend3, bend4, shear, fatigue)") != NULL);
+    CHECK(strstr(tmet_last_error(), "\"method\" \"\\xBB\\xBF\" is not") != NULL);
     CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, NULL) == TMET_ERROR_STATE);
   }
   CHECK_OK(tmet_select_method(component, "拉伸试验"));

@@ -89,19 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"SpecimenValueNotANumber",
                        {{"job.json", Tensile_job({{"specimen", {{"spare1", "ten"}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.spare1\": type mismatch: \"ten\" is not a number"},
-        Bad_input_case{"SpecimenValueNotANumberQuotedShortAndEscaped",
-                       {{"job.json", Tensile_job({{"specimen", {{"spare1", "t\ne\x1b" + std::string(100, 'n')}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.spare1\": type mismatch: \"t\\ne\\x1B" + std::string(36, 'n') +
-                           "…\" is not a number"},
-        Bad_input_case{"SpecimenValueNotANumberWithSettings",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"lu", "62mm"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.lu\" must be a positive number (mm), not a text"},
-        Bad_input_case{"SpecimenValueBeyondFloatRange",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}, {"specimen", {{"gauge", 1e300}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" must be a finite number (mm) within the range of a 32-bit float"},
         // Values of a job are read wholly: a box of the dialog would take
         // the leading number of "2O" (2) or of "abc" (0, the slope mode).
         Bad_input_case{"ElasticBoundNotANumber",
@@ -116,25 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"TotalNotANumber",
                        {{"job.json", Tensile_job({{"settings", {{"total", "half"}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"settings.total\" must be a number or \"不输出\", not \"half\""},
-        // Sizes are normal 32-bit floats: below, the component's value is 0
         // or loses its digits.
-        Bad_input_case{"SizeBelowTheFloatRange",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", 10}, {"l0", 1e-300}, {"lu", 62}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.l0\" must be at least 1.17549e-38 mm (the smallest normal 32-bit "
-                       "float), not 1e-300"},
-        Bad_input_case{"SizeOfADenormalFloat",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", "1e-40"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" must be at least 1.17549e-38 mm (the smallest normal 32-bit "
-                       "float), not 1e-40"},
         // A text quoted from the job is escaped and cut as every other.
-        Bad_input_case{"ShapeQuotedShortAndEscaped",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "a\nb\x1b[2J" + std::string(100, 'c')}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.shape\" \"a\\nb\\x1B[2J" + std::string(33, 'c') +
-                           "…\" is not a shape: use round (圆形), rectangle (矩形), tube (管形) or area (a is the "
-                           "cross-section in mm²)"},
         Bad_input_case{"DuplicateKey",
                        {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
                                      "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
@@ -189,50 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"UnknownFieldQuotedShort",
                        {{"job.json", Tensile_job({{"x\ny" + std::string(5000, 'k'), 1}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: unknown field \"x\\ny" + std::string(37, 'k') + "…\""},
-        Bad_input_case{"SpecimenSizeNotANumber",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "round"}, {"a", "ten"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" must be a positive number (mm), not a text"},
-        Bad_input_case{"NegativeDiameter",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "圆形"}, {"a", -10}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" must be a positive number (mm), not -10"},
-        Bad_input_case{"ZeroGauge",
-                       {{"job.json", Tensile_job({{"specimen", {{"gauge", 0}}}})}, {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" must be a positive number (mm), not 0"},
-        Bad_input_case{"UnknownShape",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "oval"}, {"a", 10}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.shape\" \"oval\" is not a shape: use round (圆形), rectangle "
-                       "(矩形), tube (管形) or area (a is the cross-section in mm²)"},
-        Bad_input_case{"SizeWithoutShape",
-                       {{"job.json", Tensile_job({{"specimen", {{"a", 10}}}})}, {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.shape\" is missing: say what a and b are with round (圆形), "
-                       "rectangle (矩形), tube (管形) or area (a is the cross-section in mm²)"},
-        Bad_input_case{"RectangleWithoutWidth",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "rectangle"}, {"a", 3}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.b\" is needed for a rectangle: its width in mm (a is the "
-                       "thickness)"},
-        Bad_input_case{"TubeWallThickerThanItsRadius",
-                       {{"job.json", Tensile_job({{"specimen", {{"shape", "tube"}, {"a", 20}, {"b", 10}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.b\" must be less than half of a: the wall of a tube is thinner "
-                       "than its radius"},
-        Bad_input_case{"L0WithoutLu",
-                       {{"job.json", Tensile_job({{"specimen", {{"l0", 50}}}})}, {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.lu\" is missing: the elongation after fracture needs both l0 "
-                       "and lu"},
-        Bad_input_case{"StressWithoutSize",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" is missing: σb divides by the cross-section, give shape and "
-                       "a (mm)"},
-        Bad_input_case{"ExtensionWithoutGauge",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "δgt"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
-                       "give gauge (mm)"},
         // Nine channels are more than the component's eight: Set_Data_Ch fails.
         Bad_input_case{"SetDataChFailure",
                        {{"job.json", Tensile_job()}, {"curve.csv", "1,2,3,4,5,6,7,8,9\n1,2,3,4,5,6,7,8,9\n"}},
@@ -278,6 +204,45 @@ TEST(Odd_output_files, APlotIsNeverWrittenOverWhatIsNotARegularFile) {
   EXPECT_TRUE(std::filesystem::is_fifo(folder.Path() / "fifo.svg"));
   EXPECT_FALSE(folder.Exists("tmet.ini"));  // checked before the dialog's OK saved
 }
+
+// A wanted result that divides by a size the specimen does not give makes
+// the method itself fail (its calculation divides by zero): the error names
+// the field. The settings block was applied and saved before the method
+// ran; no plot is written.
+class Missing_divisor_test : public ::testing::TestWithParam<Bad_input_case> {};
+
+TEST_P(Missing_divisor_test, NamesTheFieldAndWritesNoPlot) {
+  Job_folder folder;
+  for (const auto& [name, content] : GetParam().files) folder.Write(name, content);
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().expected_error + "\n");
+  EXPECT_FALSE(folder.Exists("out.svg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Job, Missing_divisor_test,
+    ::testing::Values(
+        Bad_input_case{"StressWithoutSize",
+                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.a\" is missing: σb divides by the cross-section, give shape and "
+                       "a (mm)"},
+        // Sizes are normal 32-bit floats: below, the component's value is 0
+        // or loses its digits.
+        Bad_input_case{"StressWithASizeBelowTheNormalFloats",
+                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}},
+                                                  {"specimen", {{"shape", "圆形"}, {"a", 1e-40}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.a\" must be at least 1.17549e-38 mm (the smallest normal 32-bit "
+                       "float), not 1e-40: σb divides by the cross-section, give shape and a (mm)"},
+        Bad_input_case{"ExtensionWithoutGauge",
+                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "δgt"}}, {"total", "0.5"}}}})},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
+                       "give gauge (mm)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Odd_output_files, APlotIsWrittenThroughALinkAndKeepsItsMode) {
   Job_folder folder;

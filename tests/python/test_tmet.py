@@ -71,6 +71,26 @@ def test_the_standards_evaluation_beside_the_method():
     assert list(only.standard.quantities) == ["Rm"]
 
 
+def test_results_by_key_whatever_the_gauge_length_and_none_when_not_calculated():
+    load, extension = read_example_curve(EXAMPLES / "steel_yield.csv")
+    settings = {"outputs": ["Fb", "σb", "E", "δ5"], "elastic": "slope"}
+    lengths = [(50, 62), (80, 99.2)]
+    results = [tmet.evaluate(load, extension, settings=settings,
+                             specimen={"shape": "圆形", "a": 10, "l0": l0, "lu": lu}) for l0, lu in lengths]
+    # (lu - l0) / l0: 24 % both times, named δ50 and δ80, keyed δ.
+    assert [(r["δ"].name, r["δ"].value) for r in results] == [("δ50(%)", 24.0), ("δ80(%)", 24.0)]
+    assert list(results[0].results) == list(results[1].results) == ["Fb", "σb", "E", "δ"]
+    # Without a gauge length the modulus is not calculated: None, with the reason.
+    modulus = results[0]["E"]
+    assert modulus.value is None and not modulus.computed and '"specimen.gauge" is missing' in modulus.why
+    assert "E" not in results[0].values()
+    with pytest.raises(KeyError) as missing:
+        results[0]["Fp"]
+    assert "'Fp': no such result; there are Fb, σb, E, δ" in str(missing.value)
+    # A quantity the standard gives has no refusal code.
+    assert results[0].standard["Rm"].code is None and results[0].standard["Rm"].value == pytest.approx(430, abs=0.5)
+
+
 def test_the_further_quantities_and_the_true_curve():
     fields = json.loads((EXAMPLES / "steel_yield.json").read_text(encoding="utf-8"))
     load, extension = read_example_curve(EXAMPLES / "steel_yield.csv")
@@ -218,6 +238,9 @@ def test_evaluate_many_raises_the_first_failure_with_its_curve():
     assert raised.value.file == "second" and "beyond the 32-bit float range" in str(raised.value)
 
 
+LOOP = {}
+LOOP["points"] = LOOP
+
 BAD_CALLS = [
     ("lengths", dict(load=[1, 2, 3], extension=[1, 2]), tmet.InputError, "load has 3 values but extension has 2"),
     ("two_dimensional", dict(load=[[1, 2]], extension=[[1, 2]]), tmet.InputError, "one-dimensional"),
@@ -232,6 +255,10 @@ BAD_CALLS = [
     ("bad_standard", dict(standard={"band": "wide"}), tmet.InputError, "standard.band"),
     ("not_a_number_sample", dict(load=[0, math.nan, 2], extension=[0, 1, 2]), tmet.ComponentError,
      "row 1 is not a finite number"),
+    # As tmet refuses a curve file without rows.
+    ("no_samples", dict(load=[], extension=[]), tmet.InputError, "no samples"),
+    ("block_holding_itself", dict(marks=LOOP), tmet.InputError, "or a block that holds itself"),
+    ("not_a_block_value", dict(specimen={"a": object()}), tmet.InputError, "object cannot be given in a job"),
 ]
 
 
@@ -265,27 +292,17 @@ def test_a_method_the_component_does_not_list_is_refused(method):
     assert "is not a method of the component" in str(raised.value)
 
 
-@pytest.mark.parametrize("value", [math.nan, math.inf, -math.inf])
-def test_a_specimen_value_that_is_not_finite_is_named(value):
-    load, extension = generated_tensile_curve(200, 300, 450)
-    with pytest.raises(tmet.InputError) as raised:
-        tmet.evaluate(load, extension, specimen={"shape": "圆形", "a": value})
-    assert raised.value.message == f'"specimen.a" must be a finite number, not {value}'
-
-
 def test_blocks_nested_too_deep_are_an_input_error():
     load, extension = generated_tensile_curve(200, 300, 450)
     deep = []
-    for _ in range(200):
-        deep = [deep]
-    with pytest.raises(tmet.InputError) as raised:  # read as a job file is: at most 100 deep
-        tmet.evaluate(load, extension, settings={"outputs": deep})
-    assert "nested more than 100 deep" in raised.value.message
     for _ in range(100000):
         deep = [deep]
-    with pytest.raises(tmet.InputError) as raised:  # beyond what Python's encoder writes
-        tmet.evaluate(load, extension, settings={"outputs": deep})
-    assert "nested deeper" in raised.value.message
+    holds_itself = {"outputs": []}
+    holds_itself["outputs"].append(holds_itself)
+    for settings in ({"outputs": deep}, holds_itself):
+        with pytest.raises(tmet.InputError) as raised:  # read as a job file is: at most 100 deep
+            tmet.evaluate(load, extension, settings=settings)
+        assert raised.value.message == "arrays and objects nested more than 100 deep, or a block that holds itself"
 
 
 def test_a_method_that_is_not_a_text_is_an_input_error():

@@ -11,6 +11,7 @@
 
 #include <tmet/settings_dialogs.h>
 #include "studio/model/job_json.h"
+#include "studio/model/status_text.h"
 #include "studio_test_support.h"
 
 using namespace tmet;
@@ -287,6 +288,34 @@ TEST_F(Studio_marking_test, ChoosingAMethodSelectsItAndTheViewFollowsItsMenus) {
   EXPECT_TRUE(session_->Menus()->Y_rev);
   EXPECT_EQ(session_->Proc_no(), 2);
   EXPECT_GT(view->Pixel_of_row(peak).y(), view->Pixel_of_row(0).y());  // down
+}
+
+}  // namespace
+
+namespace {
+
+// The workstation drives the component through the job session: a shape
+// other than the three is the area form (a is the cross-section itself),
+// and its status line says so.
+TEST_F(Studio_fixture, AShapeOfAnotherNameIsTheAreaFormWithANote) {
+  Studio_test test;
+  test.source = "sheet";
+  test.curve = Read_curve_file(Write_steel_sheet_curve(Folder()).string());
+  test.channels = test.curve.names;
+  Job_settings settings;
+  settings.load = test.channels[0];
+  settings.deformation = test.channels[1];
+  settings.outputs = std::vector<std::string>{"Fb", "σb"};
+  test.settings = settings;
+  test.specimen.shape = "板材";
+  test.specimen.a = 40;
+  test.specimen.gauge = 50;
+  session_->Evaluate(test);
+  ASSERT_TRUE(test.result.has_value());
+  EXPECT_FLOAT_EQ(test.result->area, 40.0f);
+  ASSERT_EQ(test.result->information.size(), 1u);
+  EXPECT_NE(test.result->information[0].find("\"板材\" is none of 圆形"), std::string::npos);
+  EXPECT_NE(Status_text(*test.result).find("\nnote: \"specimen.shape\" \"板材\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "capi/status_meaning.h"
+#include "jobs/status_meaning.h"
 
 #include <tmet/status_meanings.h>
 
-namespace tmet::bindings {
+namespace tmet::jobs {
 
 
 const char* Status_meaning(int code) {
@@ -10,4 +10,4 @@ const char* Status_meaning(int code) {
   return Status_meaning_of(static_cast<int16_t>(code));
 }
 
-}  // namespace tmet::bindings
+}  // namespace tmet::jobs

@@ -1,13 +1,13 @@
-#include "capi/result_details.h"
+#include "jobs/result_details.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "jobs/output.h"
+#include "jobs/specimen_check.h"
 
-namespace tmet::bindings {
+namespace tmet::jobs {
 
-using namespace tmet::jobs;
 
 namespace {
 
@@ -24,11 +24,18 @@ void Split_name(const std::string& name, Result_detail& detail) {
 
 }  // namespace
 
+std::string Result_key(const std::string& name) {
+  Result_detail detail;
+  Split_name(name, detail);
+  return Is_fracture_elongation_name(detail.symbol) ? std::string("δ") : detail.symbol;
+}
+
 std::vector<Result_detail> Result_details_of(const Job_outcome& outcome) {
   std::vector<Result_detail> details;
   for (const Named_result& result : outcome.results) {
     Result_detail detail;
     Split_name(result.name, detail);
+    detail.key = Result_key(result.name);
     // The reason tmet run gives: from the method, its status and the stage
     // that status stops at.
     if (!result.Computed()) {
@@ -51,4 +58,4 @@ double Shown_value(float value) {
   return shown;
 }
 
-}  // namespace tmet::bindings
+}  // namespace tmet::jobs

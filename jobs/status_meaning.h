@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-namespace tmet::bindings {
+namespace tmet::jobs {
 
 // "success: every wanted result was calculated", "upper yield point not
 // found automatically", ... for any code (below 1 is success).
 const char* Status_meaning(int code);
 
-}  // namespace tmet::bindings
+}  // namespace tmet::jobs

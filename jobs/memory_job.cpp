@@ -1,4 +1,4 @@
-#include "capi/binding_job.h"
+#include "jobs/memory_job.h"
 
 #include <cmath>
 #include <limits>
@@ -10,9 +10,8 @@
 #include <tmet/thread_state.h>
 #include "jobs/host_error.h"
 
-namespace tmet::bindings {
+namespace tmet::jobs {
 
-using namespace tmet::jobs;
 
 namespace {
 
@@ -38,12 +37,15 @@ std::string Method_aliases() {
   return list;
 }
 
-Job Job_of_fields(const std::string& fields_json, const std::string& name) {
-  nlohmann::json fields = Parse_job_json(fields_json, name);
+Job Job_of_fields(nlohmann::json fields, const std::string& name) {
   if (!fields.is_object()) throw Host_error(name, "the job fields must be a JSON object");
   if (fields.contains("curve")) throw Host_error(name, "unknown field \"curve\" (the curve is given as arrays)");
   fields["curve"] = "";
-  return Parse_job_text(fields.dump(), name);
+  return Read_job_value(fields, name);
+}
+
+Job Job_of_fields(const std::string& fields_json, const std::string& name) {
+  return Job_of_fields(Parse_job_json(fields_json, name), name);
 }
 
 namespace {
@@ -75,4 +77,4 @@ Job_outcome Run_on_fresh_state(const std::function<Job_outcome()>& work) {
   return work();
 }
 
-}  // namespace tmet::bindings
+}  // namespace tmet::jobs
