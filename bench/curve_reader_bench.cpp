@@ -2,7 +2,10 @@
 // ("%.3f,%.7f" rows, as a testing machine writes load and deformation) of
 // 10,000 / 100,000 / 1,000,000 rows, read from text in memory and from a
 // file in a temporary folder (on 1 to 8 threads), and the same curve with
-// semicolons and decimal commas. Bytes per second count the text.
+// semicolons and decimal commas; and through the machine-export reader: the
+// plain file (judged by its first 64 KiB, then read by the plain reader) and
+// the same curve as a machine exports it (a preamble, a units row, loads in
+// kN), read whole and converted. Bytes per second count the text.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "jobs/curve_csv.h"
+#include "jobs/machine_export.h"
 
 using namespace tmet;
 using namespace tmet::jobs;
@@ -42,20 +46,43 @@ void Parse_text(benchmark::State& state, bool decimal_comma) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// A curve text in a file of a temporary folder of its own, removed with it.
+class Curve_file {
+ public:
+  explicit Curve_file(const std::string& text)
+      : folder_(std::filesystem::temp_directory_path() / ("tmet-reader-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    std::ofstream(Path(), std::ios::binary) << text;
+  }
+  ~Curve_file() { std::filesystem::remove_all(folder_); }
+  std::string Path() const { return (folder_ / "curve.csv").string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 // range(0) rows, range(1) threads.
 void Read_file(benchmark::State& state) {
   std::string text = Curve_text(static_cast<int>(state.range(0)), false);
   Curve_reading reading{static_cast<unsigned>(state.range(1))};
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("tmet-reader-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::string path = (folder / "curve.csv").string();
-  std::ofstream(path, std::ios::binary) << text;
-  for (auto _ : state) benchmark::DoNotOptimize(Read_curve_file(path, reading));
+  Curve_file file(text);
+  for (auto _ : state) benchmark::DoNotOptimize(Read_curve_file(file.Path(), reading));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  std::filesystem::remove_all(folder);
 }
 
+// range(0) rows; as a machine exports them when exported.
+void Read_export(benchmark::State& state, bool exported) {
+  std::string text = Curve_text(static_cast<int>(state.range(0)), false);
+  Curve_request request;
+  request.load = Channel_request{"负荷", "", {}, {}};
+  if (exported) text = "Test,1\nOperator,Li\n\n" + text.insert(text.find('\n') + 1, "(kN),(mm)\n");
+  Curve_file file(text);
+  for (auto _ : state) benchmark::DoNotOptimize(Read_machine_export(file.Path(), request));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+BENCHMARK_CAPTURE(Read_export, plain, false)->Arg(1000)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Read_export, exported, true)->Arg(1000)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse_text, comma, false)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse_text, semicolon_decimal_comma, true)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Read_file)

@@ -5,6 +5,7 @@
 #include "jobs/curve_csv.h"
 #include "jobs/host_error.h"
 #include "jobs/job_file.h"
+#include "jobs/machine_export.h"
 
 using namespace tmet;
 using namespace tmet::jobs;
@@ -54,6 +55,8 @@ void Fuzz_host_readers(const uint8_t* data, size_t size) {
     if (data[0] & 1) {
       Check_curve_readings(text);
       Check_curve(Parse_curve_text(text, "fuzz.csv"));
+    } else if (data[0] & 2) {
+      Check_curve(Parse_machine_export(text, "fuzz.csv", {}).table);  // encodings, quotes, preambles, workbooks
     } else
       Parse_job_text(text, "/tmp/fuzz.json");
   } catch (const Host_error& error) {

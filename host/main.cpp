@@ -31,6 +31,8 @@
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
+#include "jobs/output_file.h"
+#include "jobs/specimen_table.h"
 #include "jobs/standard_further_output.h"
 #include "jobs/standard_further_run.h"
 #include "jobs/validation.h"
@@ -57,7 +59,8 @@ namespace {
 const char* const Run_usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
     "                [--search fast|reference] [--true-curve OUT.csv]\n"
-    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n";
+    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
+    "       tmet run --table SPECIMENS.csv [--jobs N] [--json] [--csv RESULTS.csv] [--report OUT.pdf]\n";
 const char* const Validate_usage = "       tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]\n";
 const char* const Info_usage = "       tmet info\n";
 const char* const Dialog_usage = "       tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]\n";
@@ -188,9 +191,12 @@ int Run_command(const std::vector<std::string>& args) {
   File_options files;
   std::string true_curve;
   std::vector<std::string> paths;
+  std::string table;
   for (size_t i = 1; i < args.size(); ++i) {
     std::string value;
     if (args[i] == "--json") options.json = true;
+    else if (Option_value(args, i, "--table", value)) table = value;
+    else if (Option_value(args, i, "--csv", value)) options.results_csv = value;
     else if (Option_value(args, i, "--plot", value)) files.plot = value;
     else if (Option_value(args, i, "--report", value)) files.report = value;
     else if (Option_value(args, i, "--lang", value)) {
@@ -205,14 +211,21 @@ int Run_command(const std::vector<std::string>& args) {
     } else if (args[i].size() > 1 && args[i][0] == '-') throw Host_error(args[i], "unknown option");
     else paths.push_back(args[i]);
   }
-  if (paths.empty()) throw Host_error("run", "no job file given");
-  if (!files.plot.empty() && paths.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
-  if (!true_curve.empty() && paths.size() > 1) throw Host_error("--true-curve", "writes one job's curve, not a batch's");
-  Check_distinct_outputs({{"--plot", files.plot}, {"--report", files.report}, {"--true-curve", true_curve}});
+  if (!table.empty() && !paths.empty()) throw Host_error("--table", "runs the specimens of a table, not job files too");
+  if (table.empty() && paths.empty()) throw Host_error("run", "no job file given");
+  if (!options.results_csv.empty()) (void)Output_target_of(options.results_csv, "results CSV");
+  std::vector<Job_entry> entries;
+  for (const std::string& path : paths) entries.push_back({path, {}});
+  for (Table_row& row : table.empty() ? std::vector<Table_row>() : Read_specimen_table(table))
+    entries.push_back({table + " " + row.id, std::move(row.job)});
+  if (!files.plot.empty() && entries.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
+  if (!true_curve.empty() && entries.size() > 1) throw Host_error("--true-curve", "writes one job's curve, not a batch's");
+  Check_distinct_outputs({{"--plot", files.plot}, {"--report", files.report}, {"--true-curve", true_curve},
+                          {"--csv", options.results_csv}});
   Add_file_writer(files, options);
   Add_true_curve_writer(true_curve, options);
   Set_memory_reserve_check(Took_from_memory_reserve);
-  return Run_job_files(paths, options);
+  return Run_jobs(entries, options);
 }
 
 // The reference cases that come with tmet: installed beside the program's

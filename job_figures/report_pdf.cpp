@@ -217,7 +217,8 @@ std::vector<Standard_row> Standard_rows(const Standard_report& report) {
 void Specimen_page(QPainter& painter, const Job_outcome& outcome, Figure_language language) {
   Page_writer page{painter, language};
   std::string method = language == Figure_language::Chinese ? outcome.method : Method_english_name(outcome.method);
-  page.Heading(std::string(Say(language, "试验报告  ", "Test report  ")) + outcome.job, 15);
+  std::string id = outcome.job_read.id.empty() ? "" : "  " + outcome.job_read.id;
+  page.Heading(std::string(Say(language, "试验报告  ", "Test report  ")) + outcome.job + id, 15);
   page.Row({Say(language, "试验方法", "method"), method + (language == Figure_language::Chinese ? "" : " (" + outcome.method + ")")},
            {0, 110});
   page.Row({Say(language, "状态", "status"),
@@ -233,6 +234,13 @@ void Specimen_page(QPainter& painter, const Job_outcome& outcome, Figure_languag
   page.Row({"S0 / mm²", Float_text(outcome.area), Say(language, "标距 / mm", "gauge / mm"), Value_text(job.specimen[3]),
             "L0 / mm", Value_text(job.specimen[5]), "Lu / mm", Value_text(job.specimen[6])},
            {0, 110, 170, 250, 300, 360, 410, 460});
+  if (!outcome.curve.metadata.empty()) {
+    // The test's metadata the machine wrote beside the curve, in one paragraph.
+    std::string metadata;
+    for (const std::string& line : outcome.curve.metadata) metadata += (metadata.empty() ? "" : "; ") + line;
+    page.Wrapped(std::string(Say(language, "曲线文件中的试验信息：", "the test's metadata in the curve file: ")) + metadata,
+                 8.5);
+  }
   page.Heading(Say(language, "设置", "Settings"));
   for (const std::string& line : Settings_lines(outcome, language)) page.Wrapped(line);
   // The method's results and, beside them, the standards evaluation's.

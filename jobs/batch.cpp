@@ -13,9 +13,11 @@
 #include <system_error>
 #include <thread>
 
+#include "jobs/atomic_file.h"
 #include "jobs/host_error.h"
 #include "jobs/job_file.h"
 #include "jobs/output.h"
+#include "jobs/results_csv.h"
 #include "jobs/run_job.h"
 #include "jobs/standard_run.h"
 #include <tmet/excerpt.h>
@@ -52,21 +54,22 @@ Job_answer Out_of_memory() {
 // Runs one job with its component calls on the calling thread, which runs
 // nothing but jobs: Run_job starts the thread's component state afresh for
 // each job, so the job answers as it would on a new thread.
-Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_keeping keeping,
+Job_answer Run_job_here(const Job_entry& entry, Search_choice search, Curve_keeping keeping,
                         const Curve_reading& reading) {
   Job_answer answer;
   Took_from_reserve();  // what earlier work took is not this job's
   try {
     try {
       Use_search_choice(search);
-      answer.outcome = Run_job(Read_job_file(path), Run_checks{}, keeping, reading, Component_thread::Calling);
+      Job job = entry.read ? entry.read() : Read_job_file(entry.name);
+      answer.outcome = Run_job(job, Run_checks{}, keeping, reading, Component_thread::Calling);
     } catch (const Host_error& error) {
       answer.error_file = error.Shown_file();
       answer.error_what = error.what();
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& error) {
-      answer.error_file = Excerpt_of(path, Host_error::Most_shown_file_characters);
+      answer.error_file = Excerpt_of(entry.name, Host_error::Most_shown_file_characters);
       answer.error_what = error.what();
     }
   } catch (const std::bad_alloc&) {
@@ -76,12 +79,12 @@ Job_answer Run_job_here(const std::string& path, Search_choice search, Curve_kee
   return answer;
 }
 
-int Run_single(const std::string& path, const Run_options& options) {
+int Run_single(const Job_entry& entry, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Job_answer answer = Run_job_here(path, options.search, keeping, Curve_reading_sharing(1));
+  Job_answer answer = Run_job_here(entry, options.search, keeping, Curve_reading_sharing(1));
   if (answer.out_of_memory) {
-    std::cerr << "tmet: " << path << ": out of memory\n";
+    std::cerr << "tmet: " << Excerpt_of(entry.name, Host_error::Most_shown_file_characters) << ": out of memory\n";
     return 2;
   }
   if (!answer.outcome) {
@@ -90,6 +93,7 @@ int Run_single(const std::string& path, const Run_options& options) {
   }
   try {
     if (options.write_files) options.write_files({*answer.outcome});
+    if (!options.results_csv.empty()) Write_file_atomically(options.results_csv, Results_csv({*answer.outcome}), "results CSV");
   } catch (const Host_error& error) {
     std::cerr << error.Line() << '\n';
     return 2;
@@ -111,12 +115,13 @@ class Batch_board {
  public:
   // Everything the board needs to hand in and print answers is allocated
   // here, so that a batch short of memory still prints every line.
-  Batch_board(const std::vector<std::string>& paths, bool keep_outcomes)
-      : paths_(paths), answers_(paths.size()), keep_outcomes_(keep_outcomes),
+  Batch_board(const std::vector<Job_entry>& entries, bool keep_outcomes)
+      : paths_(entries), answers_(entries.size()), keep_outcomes_(keep_outcomes),
         on_terminal_(::isatty(STDERR_FILENO) == 1) {
-    ready_.reserve(paths.size());
-    if (keep_outcomes) kept_.reserve(paths.size());
-    for (const std::string& path : paths) out_of_memory_lines_.push_back(Failure_json(path, path + ": out of memory"));
+    ready_.reserve(entries.size());
+    if (keep_outcomes) kept_.reserve(entries.size());
+    for (const Job_entry& entry : entries)
+      out_of_memory_lines_.push_back(Failure_json(entry.name, entry.name + ": out of memory"));
   }
 
   void Hand_in(size_t i, Job_answer answer) {
@@ -146,6 +151,7 @@ class Batch_board {
   int Exit_status() const { return exit_status_; }
   std::vector<Job_outcome>& Kept_outcomes() { return kept_; }
   bool On_terminal() const { return on_terminal_; }
+  bool Keeps_outcomes() const { return keep_outcomes_; }
 
  private:
   // The lines of jobs first, first + 1, ..., then the progress; only the
@@ -162,12 +168,13 @@ class Batch_board {
       exit_status_ = 2;
       std::string line;
       try {
-        if (!answer.out_of_memory) line = Failure_json(paths_[first + k], answer.error_file + ": " + answer.error_what);
+        if (!answer.out_of_memory) line = Failure_json(paths_[first + k].name, answer.error_file + ": " + answer.error_what);
       } catch (const std::bad_alloc&) {
         answer.out_of_memory = true;
       }
       if (answer.out_of_memory) {
-        std::cerr << "tmet: " << paths_[first + k] << ": out of memory\n";
+        std::cerr << "tmet: " << Excerpt_of(paths_[first + k].name, Host_error::Most_shown_file_characters)
+                  << ": out of memory\n";
         std::cout << out_of_memory_lines_[first + k] << '\n' << std::flush;
       } else {
         std::cerr << "tmet: " << answer.error_file << ": " << answer.error_what << '\n';
@@ -177,7 +184,7 @@ class Batch_board {
     if (finished < paths_.size()) Show_progress(on_terminal_, finished, paths_.size());
   }
 
-  const std::vector<std::string>& paths_;
+  const std::vector<Job_entry>& paths_;
   std::mutex mutex_;
   std::vector<std::optional<Job_answer>> answers_;
   size_t finished_ = 0;
@@ -195,7 +202,7 @@ class Batch_board {
 
 // Each worker writes its jobs' output lines; an outcome is kept only for
 // the files written after the batch.
-void Work(const std::vector<std::string>& paths, Search_choice search, Curve_keeping keeping,
+void Work(const std::vector<Job_entry>& paths, Search_choice search, Curve_keeping keeping,
           const Curve_reading& reading, std::atomic<size_t>& next, Batch_board& board) {
   for (size_t i = next++; i < paths.size(); i = next++) {
     Job_answer answer = Run_job_here(paths[i], search, keeping, reading);
@@ -206,7 +213,7 @@ void Work(const std::vector<std::string>& paths, Search_choice search, Curve_kee
         answer = Out_of_memory();
       }
       if (Took_from_reserve()) answer = Out_of_memory();
-      if (keeping == Curve_keeping::Released) answer.outcome.reset();
+      if (!board.Keeps_outcomes()) answer.outcome.reset();
     }
     board.Hand_in(i, std::move(answer));
   }
@@ -233,10 +240,10 @@ void Keep_buffers_between_jobs() {
   if (!User_set_malloc("glibc.malloc.top_pad", "MALLOC_TOP_PAD_")) ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
-int Run_batch(const std::vector<std::string>& paths, const Run_options& options) {
+int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
-  Batch_board board(paths, static_cast<bool>(options.write_files));
+  Batch_board board(paths, options.write_files || !options.results_csv.empty());
   std::atomic<size_t> next{0};
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
   Curve_reading reading = Curve_reading_sharing(threads);
@@ -247,6 +254,8 @@ int Run_batch(const std::vector<std::string>& paths, const Run_options& options)
   int exit_status = board.Exit_status();
   try {
     if (options.write_files && !board.Kept_outcomes().empty()) options.write_files(board.Kept_outcomes());
+    if (!options.results_csv.empty())
+      Write_file_atomically(options.results_csv, Results_csv(board.Kept_outcomes()), "results CSV");
   } catch (const Host_error& error) {
     std::cerr << error.Line() << '\n';
     exit_status = 2;
@@ -310,10 +319,16 @@ void Run_on_threads(unsigned count, const std::function<void()>& work, const std
   if (working == 0) work();
 }
 
-int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
+int Run_jobs(const std::vector<Job_entry>& entries, const Run_options& options) {
   Keep_buffers_between_jobs();
-  if (paths.size() == 1) return Run_single(paths.front(), options);
-  return Run_batch(paths, options);
+  if (entries.size() == 1) return Run_single(entries.front(), options);
+  return Run_batch(entries, options);
+}
+
+int Run_job_files(const std::vector<std::string>& paths, const Run_options& options) {
+  std::vector<Job_entry> entries;
+  for (const std::string& path : paths) entries.push_back({path, {}});
+  return Run_jobs(entries, options);
 }
 
 }  // namespace tmet::jobs

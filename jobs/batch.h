@@ -8,9 +8,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "jobs/job.h"
 #include "jobs/job_outcome.h"
 #include "jobs/search_option.h"
 
@@ -25,12 +27,25 @@ struct Run_options {
   // single job before its results are printed, for a batch after its lines.
   // A Host_error from it is reported and makes the exit status 2.
   std::function<void(const std::vector<Job_outcome>&)> write_files;
+  // Where the results CSV goes (one line per job that ran, with the
+  // specimen's ID): nowhere when empty.
+  std::string results_csv;
+};
+
+// A job of a run: its name in messages (a job file, or a specimen table's
+// name and a row's ID) and how it is read (the job file when empty).
+struct Job_entry {
+  std::string name;
+  std::function<Job()> read;
 };
 
 // Runs the jobs, prints their results on standard output and the errors on
 // standard error ("tmet: FILE: what"); returns the exit status: 0 when every
 // job ran, 2 when one could not be run.
 int Run_job_files(const std::vector<std::string>& paths, const Run_options& options);
+
+// The same for jobs read each its own way (the rows of a specimen table).
+int Run_jobs(const std::vector<Job_entry>& entries, const Run_options& options);
 
 // A program may serve allocations the heap refuses from memory it keeps in
 // reserve, so that no destructor meets std::bad_alloc (tmet does): check

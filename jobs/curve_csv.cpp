@@ -233,9 +233,6 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header
   if (!bom_checked_) {
     if (chunk.size() < 3 && !at_end) return 0;
     if (chunk.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
-    // A text of two bytes a character reads as numbers with NULs between.
-    if (chunk.substr(0, 2) == "\xFF\xFE" || chunk.substr(0, 2) == "\xFE\xFF")
-      throw Host_error(path_, "the curve file is UTF-16 text: save it as UTF-8 (or GBK) text");
     bom_checked_ = true;
   }
   const char* data = chunk.data();

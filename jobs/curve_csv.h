@@ -27,6 +27,9 @@ namespace tmet::jobs {
 struct Curve_table {
   std::vector<std::string> names;            // one per column, blanks trimmed
   std::vector<std::vector<float>> channels;  // channels[column][row]
+  // The test's metadata a machine's export wrote beside the curve (its
+  // lines before the names row, its specimen values), as written.
+  std::vector<std::string> metadata;
 
   size_t Row_count() const { return channels.empty() ? 0 : channels.front().size(); }
 };

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "jobs/machine_export.h"
 #include "jobs/standard_job.h"
 
 namespace tmet::jobs {
@@ -58,8 +59,12 @@ using Specimen_value = std::variant<std::monostate, double, std::string>;
 
 struct Job {
   std::string path;        // the job file as named on the command line
+  std::string id;          // the specimen's ID, for a row of a specimen table
   std::string method;      // text passed to Set_Proc
   std::string curve_path;  // the CSV file, resolved against the job's folder
+  // The "curve" block's sheet and channels with their units (the specimen's
+  // gauge and area are added where the curve is read).
+  Curve_request curve_request;
   std::optional<std::vector<std::string>> channels;  // names for Set_Data_Ch
   std::optional<Job_settings> settings;
   std::array<Mark_point, 5> points{};

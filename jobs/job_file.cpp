@@ -197,6 +197,50 @@ struct Job_reader {
     }
   }
 
+  double Positive_number(const json& value, const std::string& name) const {
+    if (!value.is_number() || !(value.get<double>() > 0)) Fail("\"" + name + "\" must be a positive number");
+    return value.get<double>();
+  }
+
+  // A channel of the curve block: its name, its column number from 1, or an
+  // object with the channel, its unit and the gauge or area it needs.
+  Channel_request Channel_block(const json& value, const std::string& name) const {
+    Channel_request request;
+    if (value.is_string()) request.channel = value.get<std::string>();
+    else if (value.is_number_integer()) request.channel = std::to_string(Whole_number(value, name, 1, 255));
+    else if (value.is_object()) {
+      Only_fields(value, name + ".", {"channel", "unit", "gauge", "area"});
+      if (!value.contains("channel")) Fail("\"" + name + ".channel\" is not given");
+      request = Channel_block(value["channel"], name + ".channel");
+      if (value.contains("unit")) request.unit = Text(value["unit"], name + ".unit");
+      if (value.contains("gauge")) request.gauge_mm = Positive_number(value["gauge"], name + ".gauge");
+      if (value.contains("area")) request.area_mm2 = Positive_number(value["area"], name + ".area");
+    } else {
+      Fail("\"" + name + "\" must be a channel name, a column number or an object");
+    }
+    if (!request.unit.empty() && Unit_scale_of(request.unit).kind == Unit_scale::Kind::Other)
+      Fail("\"" + name + ".unit\": \"" + Excerpt(request.unit) +
+           "\" is not a unit tmet knows (N, kN, lbf, kgf, MPa, ksi, psi, mm, µm, in, mm/mm, %)");
+    return request;
+  }
+
+  // "curve": the file's name, or an object with it, the sheet of a
+  // workbook and the load and deformation channels.
+  void Curve(const json& value, Job& job) const {
+    if (value.is_string()) {
+      job.curve_path = Resolve_curve(value.get<std::string>());
+      return;
+    }
+    if (!value.is_object()) Fail("\"curve\" must be a text or an object");
+    Only_fields(value, "curve.", {"file", "sheet", "load", "deformation"});
+    if (!value.contains("file")) Fail("no \"curve.file\" given");
+    job.curve_path = Resolve_curve(Text(value["file"], "curve.file"));
+    if (value.contains("sheet")) job.curve_request.sheet = Text(value["sheet"], "curve.sheet");
+    if (value.contains("load")) job.curve_request.load = Channel_block(value["load"], "curve.load");
+    if (value.contains("deformation"))
+      job.curve_request.deformation = Channel_block(value["deformation"], "curve.deformation");
+  }
+
   std::string Resolve_curve(const std::string& curve) const {
     std::filesystem::path curve_path(curve);
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -212,7 +256,7 @@ struct Job_reader {
     if (!root.contains("method")) Fail("no \"method\" given");
     job.method = Text(root["method"], "method");
     if (!root.contains("curve")) Fail("no \"curve\" given");
-    job.curve_path = Resolve_curve(Text(root["curve"], "curve"));
+    Curve(root["curve"], job);
     if (root.contains("channels")) job.channels = Texts(root["channels"], "channels", 255);
     if (root.contains("settings")) job.settings = Settings(root["settings"]);
     if (root.contains("marks")) Marks(root["marks"], job);

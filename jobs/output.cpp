@@ -109,7 +109,8 @@ std::string Float_text(float value) {
 }
 
 std::string Outcome_json(const Job_outcome& outcome) {
-  return "{\"job\": " + Quoted(outcome.job) + ", \"method\": " + Quoted(outcome.method) +
+  return "{\"job\": " + Quoted(outcome.job) +
+         (outcome.job_read.id.empty() ? "" : ", \"id\": " + Quoted(outcome.job_read.id)) + ", \"method\": " + Quoted(outcome.method) +
          ", \"status\": " + std::to_string(outcome.status) + ", \"status_meaning\": " +
          Quoted(Status_meaning_of(static_cast<int16_t>(outcome.status))) + ", \"area\": " + Json_float(outcome.area) +
          ", \"results\": " + Json_results(outcome) + ", \"points\": " + Json_points(outcome) +
@@ -119,6 +120,7 @@ std::string Outcome_json(const Job_outcome& outcome) {
          ", \"settings_file\": " + Quoted(outcome.settings_file) +
          (outcome.information.empty() ? "" : ", \"information\": " + Json_texts(outcome.information)) +
          (outcome.warnings.empty() ? "" : ", \"warnings\": " + Json_texts(outcome.warnings)) +
+         (outcome.curve.metadata.empty() ? "" : ", \"metadata\": " + Json_texts(outcome.curve.metadata)) +
          (outcome.standard ? ", \"standard\": " + Standard_json(*outcome.standard) : "") + "}";
 }
 
@@ -132,7 +134,9 @@ std::string Outcome_table(const Job_outcome& outcome) {
   width += 4;  // labels, and two blanks between an indented name and its value
   std::ostringstream table;
   table << Padded("job", width) << outcome.job << '\n';
+  if (!outcome.job_read.id.empty()) table << Padded("id", width) << outcome.job_read.id << '\n';
   table << Padded("method", width) << outcome.method << '\n';
+  for (const std::string& line : outcome.curve.metadata) table << Padded("metadata", width) << line << '\n';
   table << Padded("status", width) << Status_text(outcome) << '\n';
   table << Padded("area", width) << Float_text(outcome.area) << " mm²\n";
   if (outcome.results.empty()) table << "(no results configured)\n";

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
+#include "jobs/job_curve.h"
 #include "jobs/output_file.h"
 #include "jobs/standard_run.h"
 #include "jobs/test_session.h"
@@ -36,7 +38,9 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_arguments& set_d
 
 Job_outcome Run_job(const Job& job, const Run_checks& checks, Curve_keeping keeping, const Curve_reading& reading,
                     Component_thread thread) {
-  return Run_job_on_curve(job, Read_curve_file(job.curve_path, reading), checks, keeping, thread);
+  Job asked = job;
+  Curve_table curve = Read_job_curve(asked, reading);
+  return Run_job_on_curve(asked, std::move(curve), checks, keeping, thread);
 }
 
 namespace {
@@ -118,7 +122,10 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_arguments& set_d
   // and compression curves.
   bool standard_reads_samples = job.method == "拉伸试验" || job.method == "压缩试验";
   if (keeping == Curve_keeping::Kept || standard_reads_samples) outcome.curve = std::move(curve);
-  else outcome.curve.names = std::move(curve.names);
+  else {
+    outcome.curve.names = std::move(curve.names);
+    outcome.curve.metadata = std::move(curve.metadata);
+  }
   curve = Curve_table();
 
   Test_session session(job.path);

@@ -73,6 +73,15 @@ std::vector<std::string> Report(const json& value, const std::string& path) {
   return symbols;
 }
 
+// A metal whose modulus band the plausibility checks know (the table of
+// Material_band_of).
+std::string Material(const json& value, const std::string& path) {
+  static const std::set<std::string> known = {"steel", "aluminium", "titanium", "copper", "nickel"};
+  if (!value.is_string() || known.count(value.get<std::string>()) == 0)
+    throw Host_error(path, "\"standard.material\" must be one of steel, aluminium, titanium, copper, nickel");
+  return value.get<std::string>();
+}
+
 double Positive_number(const json& value, const std::string& path, const std::string& name) {
   double number = Number(value, path, name);
   if (!(number > 0)) throw Host_error(path, "\"" + name + "\" must be a positive number");
@@ -157,6 +166,7 @@ Standard_job Read_standard_block(const json& value, const std::string& path) {
     if (item.key() == "band") job.band_percent = Band(item.value(), path);
     else if (item.key() == "modulus") Modulus(item.value(), path, job);
     else if (item.key() == "report") job.report = Report(item.value(), path);
+    else if (item.key() == "material") job.material = Material(item.value(), path);
     else if (item.key() == "n_range") job.n_range = N_range(item.value(), path);
     else if (item.key() == "final") job.final_section = Final(item.value(), path);
     else if (item.key() == "uncertainty") job.uncertainty = Uncertainty(item.value(), path);

@@ -29,6 +29,9 @@ struct Standard_job {
   // The quantities to report, in the evaluation's order; all when absent.
   // An "Rp…" or "Rt…" symbol also asks for that extension.
   std::optional<std::vector<std::string>> report;
+  // The metal the specimen is of ("steel"), whose modulus band the
+  // plausibility checks hold the fitted modulus against.
+  std::optional<std::string> material;
   std::optional<tmet::standard::Hardening_range> n_range;  // 10 %–Ag when absent
   tmet::standard::Final_section final_section;              // for Z
   std::optional<std::string> time_channel;                  // name of the curve's time column

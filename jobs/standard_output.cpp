@@ -11,16 +11,16 @@
 
 namespace tmet::jobs {
 
-namespace {
-
-using json = nlohmann::ordered_json;
-using namespace tmet::standard;
-
 std::string Shortest(double value, int digits) {
   char buffer[64];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
   return error == std::errc() ? std::string(buffer, end) : std::string("?");
 }
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using namespace tmet::standard;
 
 // A number rounded to significant digits, or null when not finite.
 json Rounded(double value, int digits = 6) {

@@ -12,6 +12,9 @@
 
 namespace tmet::jobs {
 
+// The shortest text of a value to a number of significant digits.
+std::string Shortest(double value, int digits);
+
 // The "standard" object, one line of JSON.
 // The "standard" object of the output, as a value and as its text.
 nlohmann::ordered_json Standard_object(const Standard_report& report);

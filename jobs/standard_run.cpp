@@ -86,6 +86,23 @@ Specimen Specimen_of(const Job& job, const Job_outcome& outcome) {
   return specimen;
 }
 
+// The symbol of a result name without its unit: "σp0.2(MPa)" gives "σp0.2".
+std::string Bare_symbol(const std::string& name) { return name.substr(0, name.find('(')); }
+
+// A tensile strength or elongation of the method beside the standard
+// quantity of its meaning.
+void Add_counterpart(Method_answer& m, const std::string& name, float value) {
+  std::string symbol = Bare_symbol(name);
+  std::string standard;
+  if (symbol == "σsu") standard = "ReH";
+  else if (symbol == "σsL") standard = "ReL";
+  else if (symbol == "δgt") standard = "Agt";
+  else if (symbol.rfind("σp", 0) == 0 && symbol.size() > 3) standard = "Rp" + symbol.substr(3);
+  else if (symbol.rfind("σt", 0) == 0 && symbol.size() > 3) standard = "Rt" + symbol.substr(3);
+  if (symbol == "σb") m.Rm_MPa = value;
+  if (!standard.empty()) m.counterparts.push_back({symbol, standard, value});
+}
+
 Method_answer Method_answer_of(const Job& job, const Job_outcome& outcome, bool compression, uint8_t load,
                                uint8_t deformation) {
   Method_answer m;
@@ -96,7 +113,10 @@ Method_answer Method_answer_of(const Job& job, const Job_outcome& outcome, bool 
     if (!has_value) continue;
     if (name.rfind(compression ? "Ec(" : "E(", 0) == 0 && !m.E_GPa) m.E_GPa = result.value;
     if (name.rfind(compression ? "Fpc" : "Fp", 0) == 0 && !m.Fp_N) m.Fp_N = static_cast<double>(result.value) * 1000;
+    if (!compression) Add_counterpart(m, name, result.value);
   }
+  if (!compression && job.settings && job.settings->outputs)
+    for (const std::string& symbol : *job.settings->outputs) m.yield_asked |= symbol == "σsu" || symbol == "σsL";
   const Line_report& line = outcome.line;
   if (line.Drawn()) {
     if (line.x_channel == deformation && line.y_channel == load)
@@ -148,6 +168,9 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   if (!compression) report.further = Standard_further_of(job, outcome, F, x, report);
   Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
   report.method_warnings = Method_warnings(method, report.result, F, x);
+  std::vector<std::string> implausible = Plausibility_warnings(
+      report.result, Specimen_of(job, outcome), job.standard ? job.standard->material : std::nullopt);
+  report.result.warnings.insert(report.result.warnings.end(), implausible.begin(), implausible.end());
   return report;
 }
 

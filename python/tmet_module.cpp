@@ -121,7 +121,9 @@ Answer Answer_of(Job_outcome outcome) {
   int status = outcome.status;
   auto native = std::make_unique<Native_outcome>();
   native->outcome = std::move(outcome);
+  std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);  // the samples go, the metadata stays
   native->outcome.curve = Curve_table{};
+  native->outcome.curve.metadata = std::move(metadata);
   return {std::move(native), status, std::move(results)};
 }
 
@@ -289,6 +291,7 @@ PYBIND11_MODULE(_tmet, module) {
       .def_property_readonly("information", [](const Native_outcome& n) { return n.outcome.information; })
       .def_property_readonly("warnings", [](const Native_outcome& n) { return n.outcome.warnings; })
       .def_property_readonly("settings_file", [](const Native_outcome& n) { return n.outcome.settings_file; })
+      .def_property_readonly("metadata", [](const Native_outcome& n) { return n.outcome.curve.metadata; })
       .def_property_readonly("dialog", [](const Native_outcome& n) { return Dialog_of(n.outcome); })
       .def_property_readonly("points",
                              [](const Native_outcome& n) {

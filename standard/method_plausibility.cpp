@@ -127,6 +127,65 @@ struct Comparison {
                     proof->symbol + " = " + Number_text(standard_F / 1000, 4) + " kN by " + Signed_percent(ratio));
   }
 
+  // The method's yield points against the standard's: a lower one above
+  // the upper or at the maximum force, one found where the standard finds
+  // none or none where it finds one.
+  void Yield_points() {
+    const Method_answer::Counterpart* upper = Counterpart("ReH");
+    const Method_answer::Counterpart* lower = Counterpart("ReL");
+    if (upper && lower && lower->value > upper->value)
+      out.push_back("the method's σsL = " + Number_text(lower->value, 4) + " MPa lies above its σsu = " +
+                    Number_text(upper->value, 4) + " MPa: a lower yield point above the upper one");
+    const Quantity* Rm = Find_quantity(s, "Rm");
+    if (lower && m.Rm_MPa && Same_strength(lower->value, *m.Rm_MPa)) {
+      out.push_back("the method's σsL = " + Number_text(lower->value, 4) + " MPa equals its σb = " +
+                    Number_text(*m.Rm_MPa, 4) + " MPa: the lower yield point was taken at the maximum force" +
+                    Standard_value_text("ReL"));
+      flagged.push_back("ReL");
+    }
+    const Quantity* ReH = Find_quantity(s, "ReH");
+    if (!ReH || s.kind != Test_kind::Tension) return;
+    if (upper && !ReH->value && ReH->why.code == Refusal_code::No_yield_point) {
+      out.push_back("the method reports σsu = " + Number_text(upper->value, 4) +
+                    " MPa where the standard evaluation finds no upper yield point" + (Rm && Rm->value ? " (Rm = " + Number_text(*Rm->value, 4) + " MPa)" : std::string()));
+      flagged.push_back("ReH");
+      flagged.push_back("ReL");
+    } else if (!upper && m.yield_asked && m.status == 0 && ReH->value) {
+      out.push_back("the standard evaluation finds an upper yield point ReH = " + Number_text(*ReH->value, 4) +
+                    " MPa at row " + std::to_string(ReH->row) + ", the method none");
+    }
+  }
+
+  // Each strength or elongation of the method against the standard's of
+  // the same meaning, where both have one.
+  void Counterparts() {
+    for (const Method_answer::Counterpart& c : m.counterparts) {
+      if (std::find(flagged.begin(), flagged.end(), c.standard_symbol) != flagged.end()) continue;
+      const Quantity* q = Find_quantity(s, c.standard_symbol);
+      if (!q || !q->value || *q->value <= 0) continue;
+      double ratio = c.value / *q->value - 1;
+      if (std::abs(ratio) > E_margin)
+        out.push_back("the method's " + c.method_symbol + " = " + Number_text(c.value, 4) + " " + q->unit +
+                      " differs from the standard " + q->symbol + " = " + Number_text(*q->value, 4) + " " + q->unit +
+                      " by " + Signed_percent(ratio) + " (more than " + Number_text(E_margin * 100) + " %)");
+    }
+  }
+
+  const Method_answer::Counterpart* Counterpart(const std::string& standard_symbol) const {
+    for (const Method_answer::Counterpart& c : m.counterparts)
+      if (c.standard_symbol == standard_symbol) return &c;
+    return nullptr;
+  }
+
+  // Equal as the method rounds its stresses (to 0.1 MPa).
+  static bool Same_strength(double a, double b) { return std::abs(a - b) <= 0.05 + 1e-4 * std::abs(b); }
+
+  std::string Standard_value_text(const std::string& symbol) const {
+    const Quantity* q = Find_quantity(s, symbol);
+    if (!q || !q->value) return "";
+    return " (the standard " + symbol + " = " + Number_text(*q->value, 4) + " MPa)";
+  }
+
   void Status() {
     if (m.status != 0 && s.modulus.determined)
       out.push_back("the method ended with status " + std::to_string(m.status) +
@@ -134,6 +193,7 @@ struct Comparison {
   }
 
   double E_margin = Method_E_margin;
+  std::vector<std::string> flagged;  // standard symbols a yield warning already compared
 };
 
 }  // namespace
@@ -147,6 +207,8 @@ std::vector<std::string> Method_warnings(const Method_answer& method, const Stan
   c.Segment();
   c.Modulus();
   c.Proof_force();
+  c.Yield_points();
+  c.Counterparts();
   c.Status();
   return c.out;
 }

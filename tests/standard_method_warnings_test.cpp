@@ -102,3 +102,71 @@ TEST(Standard_method_warnings_refused_test, ModulusWhereTheStandardRefusesItIsNa
 }
 
 }  // namespace
+
+namespace {
+
+// The method's strengths against the standard's on the knee (no yield
+// point; Rp0.2 where 200 GPa × (e − 0.2 %) meets the hardening line:
+// e = 698.5 / 199000, 302.0 MPa).
+struct Strength_case {
+  std::string name;
+  std::vector<Method_answer::Counterpart> counterparts;
+  std::optional<double> Rm_MPa;
+  std::vector<std::string> warnings;  // parts of the warnings expected; none when empty
+};
+
+class Method_strength_warnings_test : public Standard_method_warnings_test,
+                                      public testing::WithParamInterface<Strength_case> {};
+
+TEST_P(Method_strength_warnings_test, HoldsTheMethodsStrengthsAgainstTheStandards) {
+  Method_answer method;
+  method.counterparts = GetParam().counterparts;
+  method.Rm_MPa = GetParam().Rm_MPa;
+  auto warnings = Warnings(method);
+  if (GetParam().warnings.empty()) EXPECT_EQ(warnings, std::vector<std::string>{});
+  for (const std::string& part : GetParam().warnings) EXPECT_TRUE(Has(warnings, part)) << testing::PrintToString(warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strengths, Method_strength_warnings_test,
+    testing::Values(
+        Strength_case{"proof_strength_agrees", {{"σp0.2", "Rp0.2", 305}}, std::nullopt, {}},
+        Strength_case{"proof_strength_differs",
+                      {{"σp0.2", "Rp0.2", 340}},
+                      std::nullopt,
+                      {"the method's σp0.2 = 340 MPa differs from the standard Rp0.2 = 302 MPa by +12.6 % (more than 10 %)"}},
+        Strength_case{"upper_yield_point_where_the_standard_finds_none",
+                      {{"σsu", "ReH", 301}},
+                      std::nullopt,
+                      {"the method reports σsu = 301 MPa where the standard evaluation finds no upper yield point"}},
+        Strength_case{"lower_yield_point_above_the_upper_and_at_Fm",
+                      {{"σsu", "ReH", 301}, {"σsL", "ReL", 450}},
+                      450.02,
+                      {"the method's σsL = 450 MPa lies above its σsu = 301 MPa",
+                       "the method's σsL = 450 MPa equals its σb = 450 MPa: the lower yield point was taken at the "
+                       "maximum force"}}),
+    [](const testing::TestParamInfo<Strength_case>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(Method_yield_point_warning_test, AnUpperYieldPointTheMethodMissesIsNamed) {
+  Standard_result standard;
+  Quantity ReH;
+  ReH.symbol = "ReH";
+  ReH.unit = "MPa";
+  ReH.value = 290;
+  ReH.row = 41;
+  standard.results.push_back(ReH);
+  Method_answer method;
+  method.yield_asked = true;
+  std::vector<double> none;
+  EXPECT_EQ(Method_warnings(method, standard, none, none),
+            std::vector<std::string>{"the standard evaluation finds an upper yield point ReH = 290 MPa at row 41, the "
+                                     "method none"});
+  method.yield_asked = false;  // not asked for: nothing to miss
+  EXPECT_EQ(Method_warnings(method, standard, none, none), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -187,6 +187,17 @@ struct Method_answer {
   std::optional<double> Fp_N;       // its proof force, when it gave one
   std::optional<int32_t> Fp_row;    // the row at which it took Fp, when known
   int status = 0;                   // its status code (0 success)
+  // Its strengths and elongations beside the standard's quantity of the same
+  // meaning: σsu and ReH, σsL and ReL, σp0.2 and Rp0.2, σt0.5 and Rt0.5, δgt
+  // and Agt (MPa or %).
+  struct Counterpart {
+    std::string method_symbol;    // "σsu", "σp0.2"
+    std::string standard_symbol;  // "ReH", "Rp0.2"
+    double value = 0;
+  };
+  std::vector<Counterpart> counterparts;
+  std::optional<double> Rm_MPa;     // its σb, when it gave one
+  bool yield_asked = false;         // its outputs hold σsu or σsL
 };
 
 // The margin by which the method's modulus may differ from the standard one
@@ -202,5 +213,31 @@ constexpr double Method_E_margin = 0.10;
 TMET_API std::vector<std::string> Method_warnings(const Method_answer& method, const Standard_result& standard,
                                          std::span<const double> force_N, std::span<const double> extension_mm,
                                          double E_margin = Method_E_margin);
+
+// The band of the modulus of a metal the job may name (GPa).
+struct Material_band {
+  const char* name;  // "steel", "aluminium", "titanium", "copper", "nickel"
+  double least_GPa;
+  double most_GPa;
+};
+
+// The materials the plausibility checks know, or nullptr for another name.
+TMET_API const Material_band* Material_band_of(const std::string& material);
+
+// The bands of every metal: the modulus of a metal lies in 10–450 GPa, its
+// tensile strength in 1–3,500 MPa, a fixed modulus below 1,000 GPa.
+constexpr double Metal_E_least_GPa = 10, Metal_E_most_GPa = 450;
+constexpr double Metal_Rm_least_MPa = 1, Metal_Rm_most_MPa = 3500;
+constexpr double Fixed_E_most_GPa = 1000;
+
+// Warnings, each one English sentence with the numbers and the likely
+// cause, where the standard evaluation's values are implausible for a
+// metal (or for the material named): units given wrong (kN taken as N, %
+// taken as a fraction, sizes in cm), the crosshead's extension in place of
+// an extensometer's, a fixed modulus in MPa, a compression curve recorded
+// with negative loads. Nothing is changed. specimen gives the gauge length
+// the extension was taken over.
+TMET_API std::vector<std::string> Plausibility_warnings(const Standard_result& result, const Specimen& specimen,
+                                                        const std::optional<std::string>& material);
 
 }  // namespace tmet::standard

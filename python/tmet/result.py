@@ -142,6 +142,8 @@ class Result:
     dialog = property(lambda self: self._native.dialog)
     events = property(lambda self: list(self._native.events))
     settings_file = property(lambda self: self._native.settings_file)
+    metadata = property(lambda self: list(self._native.metadata),
+                        doc="the test's metadata lines the curve file holds (a machine's export), as written")
 
     @cached_property
     def standard(self):

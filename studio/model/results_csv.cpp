@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "jobs/output.h"
+#include "jobs/results_csv.h"
 #include "studio/model/series_statistics.h"
 
 namespace tmet::studio {
@@ -12,14 +13,6 @@ namespace tmet::studio {
 using namespace tmet::jobs;
 
 namespace {
-
-// A field quoted when it holds a comma, a quote or a line break.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
 
 std::string Number(double value) {
   std::ostringstream out;
@@ -37,10 +30,10 @@ std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statist
       for (const Named_result& result : test.result->results)
         if (std::find(names.begin(), names.end(), result.name) == names.end()) names.push_back(result.name);
   std::string text = "test,method,status,area(mm²)";
-  for (const std::string& name : names) text += "," + Field(name);
+  for (const std::string& name : names) text += "," + Csv_field(name);
   text += "\n";
   for (const Studio_test& test : tests) {
-    text += Field(test.name) + "," + Field(test.method);
+    text += Csv_field(test.name) + "," + Csv_field(test.method);
     std::map<std::string, float> values;
     if (test.result) {
       for (const Named_result& result : test.result->results)

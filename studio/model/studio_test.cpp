@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "jobs/job_curve.h"
+
 namespace tmet::studio {
 
 using namespace tmet::jobs;
@@ -45,15 +47,15 @@ Studio_test Open_test_file(const std::string& path) {
   test.source = path;
   test.name = std::filesystem::path(path).stem().string();
   if (!Is_job_file(path)) {
-    test.curve = Read_curve_file(path, Curve_reading_sharing(1));
+    test.curve = Read_machine_export(path, {}, Curve_reading_sharing(1)).table;
     test.channels = test.curve.names;
     return test;
   }
   Job job = Read_job_file(path);
+  test.curve = Read_job_curve(job, Curve_reading_sharing(1));
   test.method = job.method;
   test.settings = job.settings;
   test.standard = job.standard;
-  test.curve = Read_curve_file(job.curve_path, Curve_reading_sharing(1));
   test.channels = job.channels ? *job.channels : test.curve.names;
   test.marks = Marks_of(job);
   test.specimen = Specimen_of(job);

@@ -287,6 +287,10 @@ void Main_window::Show_test() {
   view_->Set_menus(session_.Menus());
   view_->Set_marks(test_.marks);
   specimen_->Show_specimen(test_.specimen);
+  // The test's metadata a machine's export wrote beside the curve.
+  QStringList metadata;
+  for (const std::string& line : test_.curve.metadata) metadata << Q(line);
+  specimen_->setToolTip(metadata.join(QLatin1Char('\n')));
   setWindowTitle(test_.source.empty() ? tr("tmet studio") : tr("tmet studio — %1").arg(Q(test_.source)));
   Show_results();
 }

@@ -121,10 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"job.json", Job_json("拉伸试验", "c\n" + std::string(100000, 'v') + ".csv")}},
                        "tmet: c\\n" + std::string(158, 'v') + "…: cannot read the curve file: " +
                            std::strerror(ENAMETOOLONG)},
-        Bad_input_case{"CurveInUtf16",
-                       {{"job.json", Tensile_job()},
-                        {"curve.csv", std::string("\xFF\xFE\x1F\x8D\x62\x53,\0\x0A\x00", 10)}},  // "负荷,\n"
-                       "tmet: curve.csv: the curve file is UTF-16 text: save it as UTF-8 (or GBK) text"},
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},

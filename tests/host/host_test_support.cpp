@@ -215,6 +215,23 @@ std::string Job_json(const std::string& method, const std::string& curve, const 
   return job.dump(2);
 }
 
+std::string Warnings_text(const nlohmann::json& out) {
+  std::string all;
+  for (const nlohmann::json& warning : out["standard"]["warnings"]) all += warning.get<std::string>() + "\n";
+  return all;
+}
+
+std::vector<std::string> Plausibility_warnings_of(const nlohmann::json& out) {
+  std::vector<std::string> found;
+  for (const nlohmann::json& warning : out["standard"]["warnings"]) {
+    std::string text = warning.get<std::string>();
+    if (text.find("lies outside") != std::string::npos || text.find("recorded negative") != std::string::npos ||
+        text.find("fixed modulus") != std::string::npos)
+      found.push_back(text);
+  }
+  return found;
+}
+
 std::string Rise_and_hardening_csv() {
   std::string csv = "负荷,变形\n";
   for (int r = 0; r <= 100; ++r) csv += std::to_string(200.0 * r) + "," + std::to_string(0.001 * r) + "\n";

@@ -81,6 +81,13 @@ void Write_settings_record(const Job_folder& folder, int record, const Test_conf
 // `step`, then falling back by the same steps over `falling` rows.
 std::string Peak_curve_csv(int rising, int falling, double step, double slope);
 
+// The warnings of a job's standard evaluation (its --json output), one a line.
+std::string Warnings_text(const nlohmann::json& out);
+
+// Those of them that the plausibility checks gave (a value outside the
+// range of metals, compression loads recorded negative, a fixed modulus).
+std::vector<std::string> Plausibility_warnings_of(const nlohmann::json& out);
+
 // A curve CSV with the header "负荷,变形": a straight rise of 200 N per
 // 0.001 mm over rows 0..100, then 200 rows of 0.005 mm hardening from 20 kN
 // towards 30 kN (20 + 10·(1 − e^(−r/40)) kN).

@@ -130,6 +130,20 @@ TEST_F(Report_test, SpecimenPageShowsTheStandardEvaluationBesideTheMethods) {
   EXPECT_NE(page.find("Rp0.2"), std::string::npos);
 }
 
+// A specimen table's page names the specimen's ID and shows the metadata
+// the machine wrote beside the curve.
+TEST_F(Report_test, SpecimenPageShowsTheIdAndTheCurvesMetadata) {
+  folder.Write("specimens.csv", "ID,shape,a,b,gauge,curve,load,deformation\nSt-7,矩形,2.9,11.7,50," +
+                                    std::string(TMET_RECORDED_DIR) + "/bezborodow_St1594.csv,Load,Tensile strain (Strain 1)\n");
+  Program_run run = Run_tmet(folder, {"run", "--table", "specimens.csv", "--report", "table.pdf", "--lang", "en"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_EQ(Page_count(folder.File("table.pdf")), 1);
+  std::string page = Page_text(folder.File("table.pdf"), 1);
+  for (const char* text : {"specimens.csv St-7", "the test's metadata in the curve file: General : Specimen number",
+                           "Specimen properties : Thickness,2.9,mm"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+}
+
 // Beside each standard quantity its expanded uncertainty, the n-value with
 // its range and the work, and what the uncertainty assumed: the example
 // gives no classes, so all four defaults.

@@ -24,6 +24,17 @@ def test_run_job_gives_the_object_of_tmet_run_json(job, settings_folder):
     assert tmet.run_job(job).to_dict() == tmet_run_json(job, settings_folder)
 
 
+RECORDED_JOBS = sorted((EXAMPLES / "recorded").glob("*.json"))
+
+
+@pytest.mark.parametrize("job", RECORDED_JOBS, ids=lambda path: path.stem)
+def test_run_job_reads_machine_exports_as_tmet_run_does(job, settings_folder):
+    # The recorded curves as their machines wrote them (units rows, kN, strain, ksi).
+    result = tmet.run_job(job)
+    assert result.to_dict() == tmet_run_json(job, settings_folder)
+    assert result.metadata == result.to_dict()["metadata"] != []
+
+
 @pytest.mark.parametrize("job", EXAMPLE_JOBS, ids=lambda path: path.stem)
 def test_evaluate_on_arrays_answers_as_the_job_file(job, settings_folder):
     fields = json.loads(job.read_text(encoding="utf-8"))

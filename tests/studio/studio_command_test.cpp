@@ -12,6 +12,7 @@
 #include "jobs/apply_settings.h"
 #include "studio/model/test_database.h"
 #include "command_output.h"
+#include "studio/ui/specimen_form.h"
 #include "studio_test_support.h"
 
 using namespace tmet;
@@ -58,6 +59,19 @@ TEST_F(Studio_command_test, AFileThatCannotBeOpenedIsNamedAndEndsWithStatus2) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.error.find("tmet-studio: " + file.string()), std::string::npos) << run.error;
   }
+}
+
+// A recorded curve as its machine wrote it (loads in kN, strain, the
+// specimen's values beside the first sample) evaluates as tmet evaluates
+// it, and the specimen box shows the curve's metadata.
+TEST_F(Studio_command_test, OpensAMachineExportAsTmetReadsIt) {
+  std::string job = Example("recorded/gibbons_1045N_1.json");
+  ASSERT_TRUE(Window().Open_file(QString::fromStdString(job))) << Window().Last_error().toStdString();
+  ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
+  Expect_same_as_tmet(*Window().Test().result, Run_tmet(job, Folder() / "tmet"));
+  auto* specimen = Window().findChild<Specimen_form*>();
+  ASSERT_NE(specimen, nullptr);
+  EXPECT_TRUE(specimen->toolTip().contains(QStringLiteral("Original Diameter (mm): 7.13"))) << specimen->toolTip().toStdString();
 }
 
 TEST_F(Studio_command_test, ReplayGrowsTheCurveAndEvaluatesAtTheEnd) {
