@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string_view>
 
 #include "host_test_support.h"
@@ -201,43 +202,54 @@ TEST(Odd_output_files, APlotIsNeverWrittenOverWhatIsNotARegularFile) {
   EXPECT_FALSE(folder.Exists("tmet.ini"));  // checked before the dialog's OK saved
 }
 
-// A wanted result that divides by a size the specimen does not give makes
-// the method itself fail (its calculation divides by zero): the error names
-// the field. The settings block was applied and saved before the method
-// ran; no plot is written.
-class Missing_divisor_test : public ::testing::TestWithParam<Bad_input_case> {};
+// A wanted result that divides by a size the specimen does not give is null
+// with the reason, and the job runs: the other results, the plot and the
+// exit status are those of any job.
+struct Missing_divisor_case {
+  const char* name;
+  json settings;
+  const char* result;
+  std::string why;
+  json specimen = json::object();  // none when empty
+};
 
-TEST_P(Missing_divisor_test, NamesTheFieldAndWritesNoPlot) {
+void PrintTo(const Missing_divisor_case& missing, std::ostream* os) { *os << missing.name; }
+
+class Missing_divisor_test : public ::testing::TestWithParam<Missing_divisor_case> {};
+
+TEST_P(Missing_divisor_test, TheResultIsNullWithItsReasonAndTheJobRuns) {
   Job_folder folder;
-  for (const auto& [name, content] : GetParam().files) folder.Write(name, content);
-  Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg"});
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, GetParam().expected_error + "\n");
-  EXPECT_FALSE(folder.Exists("out.svg"));
+  json extra = {{"settings", GetParam().settings}};
+  if (!GetParam().specimen.empty()) extra["specimen"] = GetParam().specimen;
+  folder.Write("job.json", Tensile_job(extra));
+  folder.Write("curve.csv", Good_curve);
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--json", "--plot", "out.svg"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  json outcome = json::parse(run.out);
+  EXPECT_EQ(outcome["area"], 0);
+  std::map<std::string, json> results;
+  for (const json& result : outcome["results"]) results[result["key"].get<std::string>()] = result;
+  EXPECT_EQ(results.at("Fb")["value"], 0.2);  // 200 N
+  EXPECT_TRUE(results.at(GetParam().result)["value"].is_null());
+  EXPECT_EQ(results.at(GetParam().result)["why"], GetParam().why);
+  EXPECT_TRUE(folder.Exists("out.svg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Job, Missing_divisor_test,
     ::testing::Values(
-        Bad_input_case{"StressWithoutSize",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" is missing: σb divides by the cross-section, give shape and "
-                       "a (mm)"},
+        Missing_divisor_case{"StressWithoutSize", {{"outputs", {"Fb", "σb"}}}, "σb",
+                             "not calculated: \"specimen.a\" is missing: σb divides by the cross-section, give shape and a "
+                             "(mm)"},
         // Sizes are normal 32-bit floats: below, the component's value is 0
         // or loses its digits.
-        Bad_input_case{"StressWithASizeBelowTheNormalFloats",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}},
-                                                  {"specimen", {{"shape", "圆形"}, {"a", 1e-40}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" must be at least 1.17549e-38 mm (the smallest normal 32-bit "
-                       "float), not 1e-40: σb divides by the cross-section, give shape and a (mm)"},
-        Bad_input_case{"ExtensionWithoutGauge",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "δgt"}}, {"total", "0.5"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
-                       "give gauge (mm)"}),
+        Missing_divisor_case{"StressWithASizeBelowTheNormalFloats", {{"outputs", {"Fb", "σb"}}}, "σb",
+                             "not calculated: \"specimen.a\" must be at least 1.17549e-38 mm (the smallest normal "
+                             "32-bit float), not 1e-40: σb divides by the cross-section, give shape and a (mm)",
+                             {{"shape", "圆形"}, {"a", 1e-40}}},
+        Missing_divisor_case{"ExtensionWithoutGauge", {{"outputs", {"Fb", "δgt"}}, {"total", "0.5"}}, "δgt",
+                             "not calculated: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
+                             "give gauge (mm)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Odd_output_files, APlotIsWrittenThroughALinkAndKeepsItsMode) {
