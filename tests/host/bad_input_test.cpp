@@ -71,13 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"CurveValueBeyondFloatRange",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n1e39,0\n"}},
                        "tmet: curve.csv: line 2: \"1e39\" (column 1) is beyond the 32-bit float range"},
-        Bad_input_case{"UnknownOutputSymbol",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
-                       "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
+        Bad_input_case{
+            "UnknownOutputSymbol",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
+            "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
         Bad_input_case{"FieldOfWrongType",
-                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})}, {"curve.csv", Good_curve}},
+                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})},
+                        {"curve.csv", Good_curve}},
                        "tmet: job.json: \"marks.points[0][0]\" must be a whole number from -2147483648 to 2147483647"},
         Bad_input_case{"UnknownField",
                        {{"job.json", Tensile_job({{"setings", json::object()}})}, {"curve.csv", Good_curve}},
@@ -107,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         // or loses its digits.
         // A text quoted from the job is escaped and cut as every other.
         Bad_input_case{"DuplicateKey",
-                       {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
-                                     "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
+                       {{"job.json",
+                         "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
+                         "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: the field \"outputs\" is given twice in one object"},
         // Arrays nested 100000 deep: refused by the depth, not by the stack.
@@ -125,12 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},
-        Bad_input_case{"CurveValueQuotedShortAndEscaped",
-                       {{"job.json", Tensile_job()},
-                        {"curve.csv", "负荷,变形\n0,0\n1,x\x01\t" + std::string(std::string_view("\0y", 2)) +
-                                          std::string(100000, 'z') + "\n"}},
-                       "tmet: curve.csv: line 3: \"x\\x01\\t\\0y" + std::string(35, 'z') +
-                           "…\" (column 2) is not a number"},
+        Bad_input_case{
+            "CurveValueQuotedShortAndEscaped",
+            {{"job.json", Tensile_job()},
+             {"curve.csv",
+              "负荷,变形\n0,0\n1,x\x01\t" + std::string(std::string_view("\0y", 2)) + std::string(100000, 'z') + "\n"}},
+            "tmet: curve.csv: line 3: \"x\\x01\\t\\0y" + std::string(35, 'z') + "…\" (column 2) is not a number"},
         // A curve with channel names only has nothing to evaluate.
         Bad_input_case{"CurveWithNamesAndNoRows",
                        {{"job.json", Tensile_job()}, {"curve.csv", "# load N, extension mm\n负荷,变形\n\n"}},
@@ -156,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"UnknownFieldQuotedShort",
                        {{"job.json", Tensile_job({{"x\ny" + std::string(5000, 'k'), 1}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: unknown field \"x\\ny" + std::string(37, 'k') + "…\""},
+        Bad_input_case{"UnknownMetadataField",
+                       {{"job.json", Tensile_job({{"metadata", {{"specimen", "A-1"}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: unknown field \"metadata.specimen\""},
+        Bad_input_case{
+            "MetadataSpeedNeitherTextNorNumber",
+            {{"job.json", Tensile_job({{"metadata", {{"speed", {2, "mm/min"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"metadata.speed\" must be a text or a number (mm/min)"},
+        Bad_input_case{"MetadataOperatorANumber",
+                       {{"job.json", Tensile_job({{"metadata", {{"operator", 7}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"metadata.operator\" must be a text"},
         // Nine channels are more than the component's eight: Set_Data_Ch fails.
         Bad_input_case{"SetDataChFailure",
                        {{"job.json", Tensile_job()}, {"curve.csv", "1,2,3,4,5,6,7,8,9\n1,2,3,4,5,6,7,8,9\n"}},
@@ -419,6 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage_case{"ReportAndTrueCurveInOneFile",
                                  {"run", "a.json", "--report", "x.pdf", "--true-curve", "x.pdf"},
                                  "tmet: --true-curve: \"x.pdf\" is the file of --report too: give each its own file"},
+                      Usage_case{"TemplateWithoutReport", {"run", "a.json", "--template", "t.json"},
+                                 "tmet: --template: shapes a report: give --report OUT.pdf too"},
                       Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, validate, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -432,8 +446,8 @@ TEST(Usage_text_test, NamesEveryOptionOfEveryCommand) {
   Program_run help = Run_tmet(folder, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out, bare.err);
-  for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--lang", "--search", "--jobs",
-                             "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
+  for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--template", "--lang",
+                             "--search", "--jobs", "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
