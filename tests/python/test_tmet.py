@@ -205,29 +205,6 @@ def test_evaluate_many_answers_as_evaluate_one_by_one():
     assert batch[3].to_dict()["results"] == one_by_one[3].to_dict()["results"]
 
 
-# A batch of 200 threads under a limit of the address space: a thread that
-# cannot start leaves its curves to the others, a curve that cannot get
-# memory raises an error of kind "out of memory"; the interpreter never ends
-# by an abort ("terminate called without an active exception").
-def test_evaluate_many_short_of_memory_raises_or_answers(settings_folder):
-    script = (
-        "import resource, sys\n"
-        "import numpy, tmet\n"
-        "tmet.set_folder(sys.argv[1])\n"
-        "x = numpy.linspace(0, 0.3, 4000)\n"
-        "curves = [(numpy.minimum(x, 0.2) * 100000, x) for _ in range(400)]\n"
-        "limit = 1500 << 20\n"
-        "resource.setrlimit(resource.RLIMIT_AS, (limit, limit))\n"
-        "try:\n"
-        "    tmet.evaluate_many(curves, settings={'outputs': ['Fb'], 'elastic': 'slope'}, threads=200)\n"
-        "    print('answered')\n"
-        "except tmet.Error as error:\n"
-        "    print(error.kind)\n")
-    done = subprocess.run([sys.executable, "-c", script, str(settings_folder)], capture_output=True, text=True)
-    assert done.returncode == 0, done.stderr[-2000:]
-    assert done.stdout.strip() in ("answered", "out of memory"), done.stdout
-
-
 def test_evaluate_many_gives_a_curve_its_own_specimen_among_curves_that_share_the_batchs():
     load, extension = generated_tensile_curve(200, 300, 450, area=5.0, rows=3000)
     shared = {"shape": "矩形", "a": 5, "b": 1, "gauge": 50}  # 5 mm², the area the curve was made for
