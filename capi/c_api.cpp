@@ -63,7 +63,7 @@ tmet_error Guarded(tmet_component* component, Call call) {
   try {
     return call(component->session);
   } catch (const Host_error& error) {
-    return Fail(Code_of(error.Kind()), error.File() + ": " + error.what());
+    return Fail(Code_of(error.Kind()), error.Shown_file() + ": " + error.what());
   } catch (const std::bad_alloc&) {
     return Fail(TMET_ERROR_OUT_OF_MEMORY, "out of memory");
   } catch (const std::exception& error) {

@@ -61,7 +61,8 @@ json Job_json(const Studio_test& test, const std::string& curve_file) {
 }
 
 Job_settings Settings_of_json(const std::string& text, const std::string& where) {
-  json job = {{"method", ""}, {"curve", "-"}, {"settings", json::parse(text)}};
+  json job = {{"method", ""}, {"curve", "-"}};
+  job["settings"] = Parse_job_json(text, where);
   Job parsed = Parse_job_text(job.dump(), where);
   return parsed.settings ? *parsed.settings : Job_settings{};
 }

@@ -266,6 +266,19 @@ static void Test_steel_example(const Curve* curve) {
   CHECK_OK(tmet_destroy(component));
 }
 
+/* {"KEY": [[[...]]]} with depth arrays, to be freed. */
+static char* Deeply_nested(const char* key, size_t depth) {
+  char* text = malloc(strlen(key) + 2 * depth + 8);
+  char* end = text;
+  size_t k;
+  if (text == NULL) exit(2);
+  end += sprintf(end, "{\"%s\": ", key);
+  for (k = 0; k < depth; ++k) *end++ = '[';
+  for (k = 0; k < depth; ++k) *end++ = ']';
+  strcpy(end, "}");
+  return text;
+}
+
 static void Test_bad_input(const Curve* curve) {
   tmet_component* component = NULL;
   double bad_load[3] = {0, 1e39, 2};
@@ -278,6 +291,17 @@ static void Test_bad_input(const Curve* curve) {
   CHECK(tmet_status(NULL, NULL) == TMET_ERROR_INPUT);
   CHECK_OK(tmet_create(NULL, &component));
   CHECK(tmet_select_method(component, NULL) == TMET_ERROR_INPUT);
+  {
+    /* Only the component's names and their English aliases, exactly. */
+    const char* const not_methods[] = {"nope", "Tensile", "拉伸试验 ", "", "\xBB\xBF"};
+    size_t k;
+    for (k = 0; k < sizeof not_methods / sizeof not_methods[0]; ++k) {
+      CHECK(tmet_select_method(component, not_methods[k]) == TMET_ERROR_INPUT);
+      CHECK(strstr(tmet_last_error(), "is not a method of the component: use 拉伸试验, 压缩试验") != NULL);
+    }
+    CHECK(strstr(tmet_last_error(), "\"method\" \"\\xBB\\xBF\" is not") != NULL);
+    CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, NULL) == TMET_ERROR_STATE);
+  }
   CHECK_OK(tmet_select_method(component, "拉伸试验"));
 
   CHECK(tmet_apply_settings(component, "{\"outputs\": [\"Fb\",]}") == TMET_ERROR_INPUT);
@@ -286,6 +310,29 @@ static void Test_bad_input(const Curve* curve) {
   CHECK(strstr(tmet_last_error(), "\"Fbc\" is not an output of 拉伸试验") != NULL);
   CHECK(tmet_apply_settings(component, "{\"elastic\": \"steep\"}") == TMET_ERROR_INPUT);
   CHECK(strstr(tmet_last_error(), "settings.elastic") != NULL);
+
+  {
+    /* Blocks nested far deeper than any job are refused by their depth,
+     * without a recursion into them. */
+    char* deep = Deeply_nested("report", 100000);
+    CHECK(tmet_set_standard(component, deep) == TMET_ERROR_INPUT);
+    CHECK(strcmp(tmet_last_error(), "standard: bad JSON: arrays and objects nested more than 100 deep") == 0);
+    free(deep);
+    deep = Deeply_nested("outputs", 100000);
+    CHECK(tmet_apply_settings(component, deep) == TMET_ERROR_INPUT);
+    CHECK(strcmp(tmet_last_error(), "settings: bad JSON: arrays and objects nested more than 100 deep") == 0);
+    free(deep);
+  }
+  {
+    /* A specimen value of a kind the header does not define is refused,
+     * naming the value, never read as the enum. */
+    tmet_value odd[TMET_SPECIMEN_COUNT];
+    int seven = 7;
+    memset(odd, 0, sizeof odd);
+    memcpy(&odd[TMET_SPECIMEN_B].kind, &seven, sizeof seven);
+    CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, odd) == TMET_ERROR_INPUT);
+    CHECK(strstr(tmet_last_error(), "specimen: value 2 has the kind 7") == tmet_last_error());
+  }
 
   CHECK(tmet_evaluate(component, bad_load, deformation, 3, NULL, NULL) == TMET_ERROR_INPUT);
   CHECK(strstr(tmet_last_error(), "\"load\" row 1 is beyond the 32-bit float range") != NULL);
