@@ -26,13 +26,13 @@ struct Callback_scope {
   ~Callback_scope() { flag = false; }
 };
 
-Specimen_value Specimen_of(const tmet_value& value) {
+}  // namespace
+
+Specimen_value Specimen_value_of(const tmet_value& value) {
   if (value.kind == TMET_VALUE_NUMBER) return value.number;
   if (value.kind == TMET_VALUE_TEXT && value.text != nullptr) return std::string(value.text);
   return std::monostate();
 }
-
-}  // namespace
 
 Component_session::Component_session(const tmet_callbacks* callbacks) : session_(Call_name, this) {
   if (callbacks != nullptr) callbacks_ = *callbacks;
@@ -119,7 +119,7 @@ Job Component_session::Job_of_call(const tmet_marks* marks, const tmet_value* sp
     job.segment = {marks->segment_first_row, marks->segment_last_row, marks->segment_channel};
   }
   if (specimen != nullptr)
-    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_of(specimen[k]);
+    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_value_of(specimen[k]);
   return job;
 }
 

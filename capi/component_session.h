@@ -17,6 +17,9 @@
 
 namespace tmet::bindings {
 
+// A specimen value of the C interface as a job holds it.
+jobs::Specimen_value Specimen_value_of(const tmet_value& value);
+
 class Component_session : jobs::Session_events {
  public:
   explicit Component_session(const tmet_callbacks* callbacks);
