@@ -41,13 +41,21 @@ struct Figure_construction {
   Figure_point point;
 };
 
+// A range of extension marked across the plot, from x_low to x_high (mm).
+struct Figure_span {
+  double x_low = 0;
+  double x_high = 0;
+  std::string label;  // for the legend
+};
+
 // The standards evaluation drawn beside the method's: the force band of its
 // modulus fit with the rows it fitted, its modulus line from the corrected
-// origin up to the maximum force, and its constructions (the line parallel
-// to the modulus line for Rp, the vertical at the total extension for Rt)
-// with the points where they meet the curve; when asked, the true
-// stress–true strain curve up to Fm in the figure's units (σ·So over the
-// corrected origin plus ε·Le).
+// origin up to the maximum force, its constructions (the line parallel to
+// the modulus line for Rp, the vertical at the total extension for Rt) with
+// the points where they meet the curve, its yield points (ReH, ReL) and its
+// yield range (from the upper yield point to the start of work hardening);
+// when asked, the true stress–true strain curve up to Fm in the figure's
+// units (σ·So over the corrected origin plus ε·Le).
 struct Figure_standard {
   double force_low = 0;  // kN, the band of the fit; equal bounds: no band
   double force_high = 0;
@@ -56,8 +64,18 @@ struct Figure_standard {
   std::optional<Figure_line> modulus_line;  // its label is its legend
   std::vector<Figure_construction> constructions;
   std::string construction_label;  // legend of the constructions
+  std::vector<Figure_point> points;  // on the curve, labelled "ReH = 523.703 MPa"
+  std::optional<Figure_span> yield_range;
   std::vector<Figure_xy> true_curve;  // empty: not drawn
   std::string true_curve_label;
+};
+
+// The warning badge: shown whenever the standards evaluation warns about the
+// method's answer or about itself; a title ("⚠ 6 warnings") and the
+// warnings' short forms, one each.
+struct Figure_badge {
+  std::string title;
+  std::vector<std::string> lines;
 };
 
 // The part of the curve a failed evaluation refused, and why.
@@ -94,6 +112,13 @@ struct Figure_screen {
   std::vector<Figure_line> guides;
 };
 
+// A further curve drawn over the figure's own, in a colour of its own with
+// its legend: the curves of a series, one per specimen.
+struct Figure_curve {
+  std::vector<Figure_xy> points;
+  std::string label;
+};
+
 struct Figure {
   Figure_language language = Figure_language::Chinese;
   std::string title;
@@ -101,7 +126,8 @@ struct Figure {
   std::string x_title;  // with its unit, "变形 ΔL / mm"
   std::string y_title;  // "力 F / kN"
   std::string curve_label;
-  std::vector<Figure_xy> curve;
+  std::vector<Figure_xy> curve;  // may be empty when overlays carry the curves
+  std::vector<Figure_curve> overlays;
   bool y_reversed = false;  // force axis downward
   std::optional<Figure_line> elastic_line;
   std::vector<Figure_construction> constructions;
@@ -111,6 +137,7 @@ struct Figure {
   std::string results_title;
   std::vector<Figure_result_row> results;
   std::vector<std::string> notes;  // under the results box: status and messages
+  std::optional<Figure_badge> badge;  // at the top of the results column; on a screen in the plot
   // An inset enlarges the start of the curve up to this extension (mm, either
   // way from the origin: a curve recorded negative runs to the left), with
   // the labels of the points in it; 0: no inset.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "figure/curve_decimation.h"
+
 namespace tmet::figure {
 
 namespace {
@@ -35,10 +37,13 @@ struct Extent {
 Extent Extent_of(const Figure& figure) {
   Extent extent;
   for (const Figure_xy& p : figure.curve) extent.Add(p);
+  for (const Figure_curve& overlay : figure.overlays)
+    for (const Figure_xy& p : overlay.points) extent.Add(p);
   for (const Figure_point& point : figure.points) extent.Add(point.at);
   for (const Figure_construction& construction : figure.constructions) extent.Add(construction.point.at);
   if (figure.standard) {
     for (const Figure_construction& construction : figure.standard->constructions) extent.Add(construction.point.at);
+    for (const Figure_point& point : figure.standard->points) extent.Add(point.at);
     for (const Figure_xy& p : figure.standard->true_curve) extent.Add(p);
   }
   // Headroom above the curve for labels.
@@ -70,13 +75,10 @@ int Curve_hits(const std::vector<std::pair<double, double>>& curve, const Figure
   return hits;
 }
 
-// Curve vertices in page units, for the label placement.
+// Curve vertices in page units, for the label placement: reduced to
+// columns of half a page unit, finer than any label needs.
 std::vector<std::pair<double, double>> Curve_on_page(const Figure& figure, const Figure_panel& panel, double x_limit) {
-  std::vector<std::pair<double, double>> points;
-  points.reserve(figure.curve.size());
-  for (const Figure_xy& p : figure.curve)
-    if (std::fabs(p.x) <= x_limit) points.emplace_back(panel.Px(p.x), panel.Py(p.y));
-  return points;
+  return Decimated_on_page(figure.curve, panel, x_limit, 0.5);
 }
 
 // The inset: where the curve crosses it least, in the lower right of the plot.
@@ -86,15 +88,19 @@ Figure_panel Inset_of(const Figure& figure, const Figure_layout& layout) {
   for (const Figure_xy& p : figure.curve)
     if (std::fabs(p.x) <= figure.detail_until) extent.Add(p);
   // The start of the curve from the origin, on the side the curve runs to.
-  if (extent.x_high + extent.x_low >= 0) inset.x = Nice_scale(std::min(0.0, extent.x_low), figure.detail_until);
-  else inset.x = Nice_scale(-figure.detail_until, std::max(0.0, extent.x_high));
+  if (extent.x_high + extent.x_low >= 0)
+    inset.x = Data_scale(std::min(0.0, extent.x_low), figure.detail_until);
+  else
+    inset.x = Data_scale(-figure.detail_until, std::max(0.0, extent.x_high));
   // More room when more than three labels go into it.
   size_t labels = 0;
   auto count = [&](const Figure_xy& at) { labels += std::fabs(at.x) <= figure.detail_until ? 1 : 0; };
   for (const Figure_point& point : figure.points) count(point.at);
   for (const Figure_construction& construction : figure.constructions) count(construction.point.at);
-  if (figure.standard)
+  if (figure.standard) {
     for (const Figure_construction& construction : figure.standard->constructions) count(construction.point.at);
+    for (const Figure_point& point : figure.standard->points) count(point.at);
+  }
   bool crowded = labels > 3;
   // Room for labels above the curve: a row of them, or two when crowded.
   double headroom = crowded ? 1.6 : 1.35;
@@ -259,6 +265,69 @@ Placed_label Place_label(const std::string& text, double x, double y, double wid
   return best;
 }
 
+// The length of the first UTF-8 character of text from at.
+size_t Character_length(const std::string& text, size_t at) {
+  unsigned char c = static_cast<unsigned char>(text[at]);
+  size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return std::min(length, text.size() - at);
+}
+
+// A text broken into lines no wider than width: between words, and inside
+// a word (or a run of Chinese, which has no blanks) where it is wider alone.
+std::vector<std::string> Wrapped_text(const std::string& text, double width, const Text_width& measure) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto fits = [&](const std::string& candidate) { return measure(candidate) <= width; };
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t blank = text.find(' ', at);
+    std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+    at = blank == std::string::npos ? text.size() : blank + 1;
+    std::string joined = line.empty() ? word : line + " " + word;
+    if (fits(joined)) {
+      line = joined;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    for (size_t k = 0; k < word.size();) {
+      std::string character = word.substr(k, Character_length(word, k));
+      k += character.size();
+      if (!line.empty() && !fits(line + character)) {
+        lines.push_back(line);
+        line.clear();
+      }
+      line += character;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The badge's lines and box: at the top of the results column on a page,
+// in the plot's top right on a screen (below the refusal banner).
+void Lay_out_badge(const Figure_badge& badge, const Text_width& text_width, Figure_layout& layout, bool screen) {
+  // text_width measures at the label size, 13.
+  auto measure = [&](const std::string& text) { return text_width(text) * Figure_badge_size / 13; };
+  double most = screen ? 0.45 * layout.plot.width : layout.column.width;
+  double inner = most - 16;
+  layout.badge_lines = Wrapped_text(badge.title, inner, measure);
+  for (const std::string& line : badge.lines) {
+    std::vector<std::string> parts = Wrapped_text("• " + line, inner - 10, measure);
+    for (size_t k = 0; k < parts.size(); ++k) layout.badge_lines.push_back((k == 0 ? "" : "   ") + parts[k]);
+  }
+  double width = 0;
+  for (const std::string& line : layout.badge_lines) width = std::max(width, measure(line));
+  double height = 8 + Figure_badge_line * static_cast<double>(layout.badge_lines.size());
+  if (!screen) {
+    layout.badge = {layout.column.left, layout.column.top, layout.column.width, height};
+    return;
+  }
+  width = std::min(most, width + 16);
+  double top = layout.plot.top + 8 + (layout.banner.height > 0 ? layout.banner.height + 6 : 0);
+  layout.badge = {layout.plot.Right() - 8 - width, top, width, height};
+}
+
 // The straight lines drawn in a panel, in page units.
 std::vector<std::array<double, 4>> Lines_on_page(const Figure& figure, const Figure_panel& panel) {
   std::vector<const Figure_line*> lines;
@@ -293,6 +362,15 @@ Figure_scale Nice_scale(double low, double high) {
   return {std::floor(low / step + 1e-9) * step, std::ceil(high / step - 1e-9) * step, step};
 }
 
+Figure_scale Data_scale(double low, double high) {
+  Figure_scale nice = Nice_scale(low, high);
+  if (!(high > low)) return nice;
+  double room = 0.05 * (high - low);
+  if (low - nice.low > room) nice.low = low;
+  if (nice.high - high > room) nice.high = high;
+  return nice;
+}
+
 std::string Tick_text(double value, double step) {
   int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
   while (decimals < 9 && std::fabs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
@@ -317,8 +395,8 @@ Figure_layout Lay_out_figure(const Figure& figure, const Text_width& text_width)
     layout.column = {Column_left, Page_top, Column_right - Column_left, layout.plot.height};
   }
   Extent extent = Extent_of(figure);
-  layout.x = Nice_scale(extent.x_low, extent.x_high);
-  layout.y = Nice_scale(extent.y_low, extent.y_high);
+  layout.x = Data_scale(extent.x_low, extent.x_high);
+  layout.y = Data_scale(extent.y_low, extent.y_high);
   if (figure.screen && figure.screen->window) {
     // The operator's window as it is, with ticks of a nice step inside it.
     const Figure_window& window = *figure.screen->window;
@@ -344,8 +422,10 @@ Figure_layout Lay_out_figure(const Figure& figure, const Text_width& text_width)
       };
       for (const Figure_point& point : figure.points) check(point);
       for (const Figure_construction& construction : figure.constructions) check(construction.point);
-      if (figure.standard)
+      if (figure.standard) {
         for (const Figure_construction& construction : figure.standard->constructions) check(construction.point);
+        for (const Figure_point& point : figure.standard->points) check(point);
+      }
       if (!cramped) break;
       if (rightward) inset.x.high += inset.x.step;
       else inset.x.low -= inset.x.step;
@@ -360,6 +440,7 @@ Figure_layout Lay_out_figure(const Figure& figure, const Text_width& text_width)
   if (figure.refusal)
     layout.banner = {layout.plot.left + 8, layout.plot.top + 8,
                      std::min(layout.plot.width - 16, text_width(figure.refusal->reason) + 16), Figure_label_height + 6};
+  if (figure.badge) Lay_out_badge(*figure.badge, text_width, layout, figure.screen.has_value());
   std::vector<std::pair<double, double>> main_curve = Curve_on_page(figure, layout.main, 1e300);
   std::vector<std::pair<double, double>> inset_curve =
       layout.has_inset ? Curve_on_page(figure, layout.inset, figure.detail_until) : main_curve;
@@ -369,8 +450,10 @@ Figure_layout Lay_out_figure(const Figure& figure, const Text_width& text_width)
   std::vector<const Figure_point*> points;
   for (const Figure_point& point : figure.points) points.push_back(&point);
   for (const Figure_construction& construction : figure.constructions) points.push_back(&construction.point);
-  if (figure.standard)
+  if (figure.standard) {
     for (const Figure_construction& construction : figure.standard->constructions) points.push_back(&construction.point);
+    for (const Figure_point& point : figure.standard->points) points.push_back(&point);
+  }
   if (figure.screen)
     for (const Figure_point& mark : figure.screen->marks) points.push_back(&mark);
   std::vector<std::pair<double, double>> main_anchors, inset_anchors;
@@ -394,7 +477,7 @@ Figure_layout Lay_out_figure(const Figure& figure, const Text_width& text_width)
     // has no label.
     place.none = figure.screen && (point->label.empty() ||
                                    !panel.box.Contains(panel.Px(point->at.x), panel.Py(point->at.y)));
-    place.around.boxes = {layout.banner};
+    place.around.boxes = {layout.banner, layout.badge};
     if (!place.inset) place.around.boxes.push_back(inset_outer);
     // The inset's caption at its top left.
     if (place.inset) place.around.boxes.push_back(Inset_caption_box(layout, text_width(figure.detail_label)));

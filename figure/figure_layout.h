@@ -72,8 +72,11 @@ struct Figure_layout {
   Figure_panel inset;  // the enlarged start, inside the plot area
   Figure_box column;   // legend, results and notes
   Figure_box banner;   // the refusal reason, inside the plot's top; empty without one
+  Figure_box badge;    // the warning badge; empty without one
+  std::vector<std::string> badge_lines;  // its title and short forms, wrapped to its width
   // One per point, then one per construction, then one per construction of
-  // the standards evaluation, then one per mark of a screen; a point inside
+  // the standards evaluation, then one per point of it, then one per mark of
+  // a screen; a point inside
   // the inset's range is labelled in the inset; on a screen, an empty box:
   // no label.
   std::vector<Placed_label> labels;
@@ -88,6 +91,8 @@ struct Figure_layout {
     inset = other.inset;
     column = other.column;
     banner = other.banner;
+    badge = other.badge;
+    badge_lines = other.badge_lines;
     labels = other.labels;
     return *this;
   }
@@ -103,8 +108,17 @@ using Text_width = std::function<double(const std::string&)>;
 // The label height in page units.
 constexpr double Figure_label_height = 18;
 
+// The badge's text size and line height in page units.
+constexpr double Figure_badge_size = 11;
+constexpr double Figure_badge_line = 15;
+
 // Extends [low, high] to whole ticks of a 1-2-2.5-5 step, about seven of them.
 Figure_scale Nice_scale(double low, double high);
+
+// The axis of data from low to high: Nice_scale's step, each end on a whole
+// tick when that widens the range by 5 % at most, else the data's own end,
+// so that a first sample at -0.0002 mm does not start the axis at -1 mm.
+Figure_scale Data_scale(double low, double high);
 
 // A tick value with as many decimals as the step needs.
 std::string Tick_text(double value, double step);

@@ -1,11 +1,14 @@
 #include "figure/figure_painter.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+
+#include "figure/curve_decimation.h"
 
 namespace tmet::figure {
 
@@ -20,6 +23,12 @@ const QColor Refusal_color(255, 127, 14);
 const QColor Mark_color(200, 30, 30);
 const QColor Marked_segment_color(160, 0, 160, 140);
 const QColor Guide_color(110, 110, 110);
+const QColor Badge_color(200, 40, 20);
+// The colours of a series' curves, in turn.
+const QColor Overlay_colors[] = {{31, 95, 191}, {214, 96, 0},  {0, 140, 70},  {170, 30, 120},
+                                 {90, 90, 200}, {150, 110, 0}, {0, 130, 150}, {200, 40, 40}};
+
+QColor Overlay_color(size_t k) { return Overlay_colors[k % (sizeof Overlay_colors / sizeof Overlay_colors[0])]; }
 const QColor Ink(40, 40, 40);
 const QColor Grid(226, 226, 226);
 
@@ -56,20 +65,20 @@ double First_tick(const Figure_scale& scale) { return std::ceil(scale.low / scal
 void Draw_frame(QPainter& painter, const Figure_panel& panel, int tick_size) {
   const Figure_box& box = panel.box;
   painter.setPen(Pen(Grid, 0.8));
-  for (double v = First_tick(panel.x); v <= panel.x.high + panel.x.step / 2; v += panel.x.step)
+  for (double v = First_tick(panel.x); v <= panel.x.high + panel.x.step * 1e-6; v += panel.x.step)
     painter.drawLine(QPointF(panel.Px(v), box.top), QPointF(panel.Px(v), box.Bottom()));
-  for (double v = First_tick(panel.y); v <= panel.y.high + panel.y.step / 2; v += panel.y.step)
+  for (double v = First_tick(panel.y); v <= panel.y.high + panel.y.step * 1e-6; v += panel.y.step)
     painter.drawLine(QPointF(box.left, panel.Py(v)), QPointF(box.Right(), panel.Py(v)));
   painter.setPen(Pen(Ink, 1.2));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(box.left, box.top, box.width, box.height));
-  for (double v = First_tick(panel.x); v <= panel.x.high + panel.x.step / 2; v += panel.x.step) {
+  for (double v = First_tick(panel.x); v <= panel.x.high + panel.x.step * 1e-6; v += panel.x.step) {
     painter.setPen(Pen(Ink, 1));
     painter.drawLine(QPointF(panel.Px(v), box.Bottom()), QPointF(panel.Px(v), box.Bottom() + 4));
     Draw_text(painter, panel.Px(v), box.Bottom() + 6, Tick_text(v, panel.x.step), Qt::AlignHCenter | Qt::AlignTop,
               tick_size);
   }
-  for (double v = First_tick(panel.y); v <= panel.y.high + panel.y.step / 2; v += panel.y.step) {
+  for (double v = First_tick(panel.y); v <= panel.y.high + panel.y.step * 1e-6; v += panel.y.step) {
     painter.setPen(Pen(Ink, 1));
     painter.drawLine(QPointF(box.left - 4, panel.Py(v)), QPointF(box.left, panel.Py(v)));
     Draw_text(painter, box.left - 7, panel.Py(v), Tick_text(v, panel.y.step), Qt::AlignRight | Qt::AlignVCenter,
@@ -101,11 +110,33 @@ void Draw_standard_band(QPainter& painter, const Figure& figure, const Figure_pa
   painter.fillRect(QRectF(panel.box.left, std::min(top, bottom), panel.box.width, std::fabs(bottom - top)), fill);
 }
 
+// The width of the raster's columns in page units: a device pixel on an
+// image or a screen; a quarter of a device unit on a vector page (SVG, PDF),
+// which a reader may enlarge.
+double Column_width(const QPainter& painter) {
+  double scale = std::hypot(painter.deviceTransform().m11(), painter.deviceTransform().m12());
+  if (!(scale > 0)) return 0;
+  QPaintEngine::Type engine = painter.paintEngine() ? painter.paintEngine()->type() : QPaintEngine::Raster;
+  bool vector = engine == QPaintEngine::SVG || engine == QPaintEngine::Pdf || engine == QPaintEngine::Picture;
+  return (vector ? 0.25 : 0.5) / scale;
+}
+
+// The yield range of the standards evaluation: a light band across the
+// panel between its extensions.
+void Draw_yield_range(QPainter& painter, const Figure& figure, const Figure_panel& panel) {
+  if (!figure.standard || !figure.standard->yield_range) return;
+  const Figure_span& span = *figure.standard->yield_range;
+  double left = panel.Px(span.x_low), right = panel.Px(span.x_high);
+  QColor fill = Standard_color;
+  fill.setAlpha(34);
+  painter.fillRect(
+      QRectF(std::min(left, right), panel.box.top, std::max(1.0, std::fabs(right - left)), panel.box.height), fill);
+}
+
 void Draw_polyline(QPainter& painter, const Figure_panel& panel, const std::vector<Figure_xy>& points, double x_limit,
                    const QPen& pen) {
   QPolygonF polyline;
-  for (const Figure_xy& p : points)
-    if (std::fabs(p.x) <= x_limit) polyline << On_page(panel, p);
+  for (const auto& [x, y] : Decimated_on_page(points, panel, x_limit, Column_width(painter))) polyline << QPointF(x, y);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   painter.drawPolyline(polyline);
@@ -179,6 +210,7 @@ void Draw_content(QPainter& painter, const Figure& figure, const Figure_panel& p
   painter.save();
   painter.setClipRect(QRectF(panel.box.left, panel.box.top, panel.box.width, panel.box.height));
   Draw_standard_band(painter, figure, panel);
+  Draw_yield_range(painter, figure, panel);
   if (figure.standard) {
     QColor rows = Standard_color;
     rows.setAlpha(90);
@@ -192,6 +224,8 @@ void Draw_content(QPainter& painter, const Figure& figure, const Figure_panel& p
   if (figure.elastic_line) Draw_line(painter, panel, *figure.elastic_line, Pen(Elastic_color, 1.4, Qt::DashLine));
   for (const Figure_construction& construction : figure.constructions)
     Draw_line(painter, panel, construction.line, Pen(Construction_color, 1.3, Qt::DashLine));
+  for (size_t k = 0; k < figure.overlays.size(); ++k)
+    Draw_polyline(painter, panel, figure.overlays[k].points, x_limit, Pen(Overlay_color(k), 1.4));
   Draw_polyline(painter, panel, figure.curve, x_limit, Pen(Curve_color, 1.6));
   Draw_refusal_segment(painter, figure, panel, x_limit);
   for (const Figure_point& point : figure.points)
@@ -199,10 +233,13 @@ void Draw_content(QPainter& painter, const Figure& figure, const Figure_panel& p
   for (const Figure_construction& construction : figure.constructions)
     if (std::fabs(construction.point.at.x) <= x_limit)
       Draw_marker(painter, On_page(panel, construction.point.at), Construction_color);
-  if (figure.standard)
+  if (figure.standard) {
     for (const Figure_construction& construction : figure.standard->constructions)
       if (std::fabs(construction.point.at.x) <= x_limit)
         Draw_marker(painter, On_page(panel, construction.point.at), Standard_color);
+    for (const Figure_point& point : figure.standard->points)
+      if (std::fabs(point.at.x) <= x_limit) Draw_marker(painter, On_page(panel, point.at), Standard_color);
+  }
   if (figure.screen) Draw_screen_marks(painter, *figure.screen, panel, x_limit);
   painter.restore();
 }
@@ -230,7 +267,8 @@ void Draw_inset(QPainter& painter, const Figure& figure, const Figure_layout& la
 
 void Draw_labels(QPainter& painter, const Figure& figure, const Figure_layout& layout) {
   size_t constructions_end = figure.points.size() + figure.constructions.size();
-  size_t standard_end = constructions_end + (figure.standard ? figure.standard->constructions.size() : 0);
+  size_t standard_end = constructions_end +
+                        (figure.standard ? figure.standard->constructions.size() + figure.standard->points.size() : 0);
   for (size_t k = 0; k < layout.labels.size(); ++k) {
     if (figure.screen && layout.labels[k].box.width <= 0) continue;
     Draw_label(painter, layout.labels[k],
@@ -241,17 +279,34 @@ void Draw_labels(QPainter& painter, const Figure& figure, const Figure_layout& l
   }
 }
 
-// The legend, the results and the notes, one under the other.
+// The warning badge: a red frame on a light ground, its title in bold.
+void Draw_badge(QPainter& painter, const Figure_layout& layout) {
+  const Figure_box& badge = layout.badge;
+  if (badge.width <= 0) return;
+  painter.setPen(Pen(Badge_color, 1.6));
+  painter.setBrush(QColor(255, 238, 232));
+  painter.drawRoundedRect(QRectF(badge.left, badge.top, badge.width, badge.height), 4, 4);
+  double y = badge.top + 4;
+  for (size_t k = 0; k < layout.badge_lines.size(); ++k) {
+    Draw_text(painter, badge.left + 8, y + Figure_badge_line / 2, layout.badge_lines[k],
+              Qt::AlignLeft | Qt::AlignVCenter, static_cast<int>(Figure_badge_size), k == 0, Badge_color.darker(130));
+    y += Figure_badge_line;
+  }
+}
+
+// The legend, the results and the notes, one under the other, below the
+// badge.
 void Draw_column(QPainter& painter, const Figure& figure, const Figure_layout& layout) {
   const Figure_box& column = layout.column;
-  double y = column.top;
+  double y = figure.badge ? layout.badge.Bottom() + 10 : column.top;
   auto legend_row = [&](const QPen& pen, const std::string& text) {
     painter.setPen(pen);
     painter.drawLine(QPointF(column.left, y + 9), QPointF(column.left + 28, y + 9));
     Draw_text(painter, column.left + 36, y + 9, text, Qt::AlignLeft | Qt::AlignVCenter, 12);
     y += 19;
   };
-  legend_row(Pen(Curve_color, 1.6), figure.curve_label);
+  if (!figure.curve.empty()) legend_row(Pen(Curve_color, 1.6), figure.curve_label);
+  for (size_t k = 0; k < figure.overlays.size(); ++k) legend_row(Pen(Overlay_color(k), 1.4), figure.overlays[k].label);
   if (figure.elastic_line) legend_row(Pen(Elastic_color, 1.4, Qt::DashLine), figure.elastic_line->label);
   for (const Figure_construction& construction : figure.constructions)
     if (!construction.line.label.empty()) legend_row(Pen(Construction_color, 1.3, Qt::DashLine), construction.line.label);
@@ -264,6 +319,11 @@ void Draw_column(QPainter& painter, const Figure& figure, const Figure_layout& l
     if (!standard.constructions.empty() && !standard.construction_label.empty())
       legend_row(Pen(Standard_color, 1.2, Qt::DotLine), standard.construction_label);
     if (standard.true_curve.size() > 1) legend_row(Pen(Standard_color, 1.3, Qt::DashLine), standard.true_curve_label);
+    if (standard.yield_range) {
+      QColor fill = Standard_color;
+      fill.setAlpha(60);
+      legend_row(Pen(fill, 9), standard.yield_range->label);
+    }
   }
   if (figure.refusal && figure.refusal->segment.size() > 1)
     legend_row(Pen(QColor(255, 127, 14, 150), 7), figure.refusal->label);
@@ -328,6 +388,7 @@ void Paint_figure(QPainter& painter, const QRectF& target, const Figure& figure,
   Draw_inset(painter, figure, layout);
   Draw_banner(painter, figure, layout);
   Draw_labels(painter, figure, layout);
+  Draw_badge(painter, layout);
   if (!figure.screen) Draw_column(painter, figure, layout);
   painter.restore();
 }

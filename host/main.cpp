@@ -2,9 +2,9 @@
 // through the component as a testing-machine application would and prints
 // what the component answered.
 //
-//   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf] [--lang zh|en]
+//   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf [--template T.json]] [--lang zh|en]
 //            [--search fast|reference] [--true-curve OUT.csv]
-//   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]
+//   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf [--template T.json]] [--lang zh|en]
 //   tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]
 //   tmet info
 //   tmet dialog METHOD [--tab N] [--screenshot FILE.png] [--folder DIR]
@@ -54,9 +54,10 @@ using tmet::figure::Figure_language;
 namespace {
 
 const char* const Run_usage =
-    "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf] [--lang zh|en]\n"
-    "                [--search fast|reference] [--true-curve OUT.csv]\n"
-    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf] [--lang zh|en]\n"
+    "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf [--template T.json]]\n"
+    "                [--lang zh|en] [--search fast|reference] [--true-curve OUT.csv]\n"
+    "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf [--template T.json]]\n"
+    "                [--lang zh|en]\n"
     "       tmet run --table SPECIMENS.csv [--jobs N] [--json] [--csv RESULTS.csv] [--report OUT.pdf]\n";
 const char* const Validate_usage = "       tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]\n";
 const char* const Info_usage = "       tmet info\n";
@@ -112,6 +113,8 @@ struct File_options {
   std::string plot;
   std::string report;
   std::string language = "zh";
+  bool language_given = false;
+  std::string report_template;
 };
 
 #if defined(TMET_HOST_HAS_QT) || defined(TMET_HOST_HAS_FIGURES)
@@ -128,9 +131,13 @@ std::string Library_path(const std::string& folder_and_name, const char* built) 
 #endif
 
 void Add_file_writer(const File_options& files, Run_options& options) {
+  if (!files.report_template.empty() && files.report.empty())
+    throw Host_error("--template", "shapes a report: give --report OUT.pdf too");
   if (files.plot.empty() && files.report.empty()) return;
 #if defined(TMET_HOST_HAS_FIGURES)
-  Output_files out{files.plot, files.report, files.language == "en" ? Figure_language::English : Figure_language::Chinese};
+  Output_files out{files.plot, files.report,
+                   files.language == "en" ? Figure_language::English : Figure_language::Chinese, files.language_given,
+                   files.report_template};
   // The figure library is loaded here only: the jobs that write no figure
   // start without mapping Qt and its libraries, most of a short job's time.
   std::string option = files.plot.empty() ? "--report" : "--plot";
@@ -183,10 +190,14 @@ int Run_command(const std::vector<std::string>& args) {
     else if (Option_value(args, i, "--lang", value)) {
       if (value != "zh" && value != "en") throw Host_error("--lang", "must be zh or en, not \"" + value + "\"");
       files.language = value;
-    }
-    else if (Option_value(args, i, "--jobs", value)) options.jobs = Job_count(value);
-    else if (Option_value(args, i, "--true-curve", value)) true_curve = value;
-    else if (Option_value(args, i, "--search", value)) {
+      files.language_given = true;
+    } else if (Option_value(args, i, "--template", value)) {
+      files.report_template = value;
+    } else if (Option_value(args, i, "--jobs", value)) {
+      options.jobs = Job_count(value);
+    } else if (Option_value(args, i, "--true-curve", value)) {
+      true_curve = value;
+    } else if (Option_value(args, i, "--search", value)) {
       if (!Parse_search_choice(value, options.search))
         throw Host_error("--search", "must be fast or reference, not \"" + value + "\"");
     } else if (args[i].size() > 1 && args[i][0] == '-') throw Host_error(args[i], "unknown option");

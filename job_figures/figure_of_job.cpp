@@ -12,6 +12,7 @@
 #include "jobs/host_error.h"
 #include "jobs/output.h"
 #include "jobs/specimen_check.h"
+#include "jobs/standard_output.h"
 
 namespace tmet::job_figures {
 
@@ -217,11 +218,34 @@ void Add_constructions(Figure& figure, const Job_outcome& outcome, const Curve_v
   }
 }
 
-// A value with a fixed number of decimals ("268.0").
-std::string Fixed_text(double value, int decimals) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
+// "ReH = 523.703 MPa": the value as the table prints it.
+std::string Quantity_label(const tmet::standard::Quantity& quantity) {
+  return quantity.symbol + " = " + Standard_value_text(*quantity.value) + " " + quantity.unit;
+}
+
+bool Is_reported(const Standard_report& report, const std::string& symbol) {
+  return !report.report || std::find(report.report->begin(), report.report->end(), symbol) != report.report->end();
+}
+
+// The yield points of the standards evaluation on the curve, where it found
+// them and the job reports them, and its yield range: from the upper yield
+// point to the start of work hardening (Ae).
+void Add_yield(Figure_standard& standard, const Standard_report& report, const Curve_view& curve, bool chinese) {
+  const tmet::standard::Standard_result& result = report.result;
+  for (const char* symbol : {"ReH", "ReL"}) {
+    const tmet::standard::Quantity* quantity = tmet::standard::Find_quantity(result, symbol);
+    if (quantity == nullptr || !quantity->value || !Is_reported(report, symbol)) continue;
+    if (quantity->row < 0 || static_cast<size_t>(quantity->row) >= curve.Rows()) continue;
+    standard.points.push_back({curve.At(static_cast<size_t>(quantity->row)), Quantity_label(*quantity)});
+  }
+  if (!result.yield) return;
+  const tmet::standard::Yield_point& yield = *result.yield;
+  if (yield.upper_row < 0 || yield.hardening_row <= yield.upper_row ||
+      static_cast<size_t>(yield.hardening_row) >= curve.Rows())
+    return;
+  standard.yield_range = Figure_span{curve.At(static_cast<size_t>(yield.upper_row)).x,
+                                     curve.At(static_cast<size_t>(yield.hardening_row)).x,
+                                     chinese ? "标准评定：屈服阶段（Ae）" : "standard: yield range (Ae)"};
 }
 
 // The true curve up to Fm, when the job asks for it, in the curve's units:
@@ -268,24 +292,23 @@ void Add_standard(Figure& figure, const Job_outcome& outcome, Channels channels,
     standard.band_label = chinese ? "标准评定：拟合区间 " + percent : "standard: fitted band " + percent;
   }
   if (fit.determined && fit.slope_N_per_mm > 0) {
-    std::string modulus = Fixed_text(fit.E_MPa / 1000, 1);
+    std::string modulus = Standard_modulus_text(fit.E_MPa / 1000);
     standard.modulus_line =
         Figure_line{on_curve(fit.foot_mm, 0), on_curve(fit.foot_mm + result.Fm_N / fit.slope_N_per_mm, result.Fm_N),
                     chinese ? "标准评定：弹性模量 E = " + modulus + " GPa" : "standard: modulus E = " + modulus + " GPa",
                     true};
   }
   for (const tmet::standard::Construction& k : result.constructions) {
-    if (report.report && std::find(report.report->begin(), report.report->end(), k.symbol) == report.report->end())
-      continue;
+    if (!Is_reported(report, k.symbol)) continue;
     const tmet::standard::Quantity* quantity = tmet::standard::Find_quantity(result, k.symbol);
     if (quantity == nullptr || !quantity->value) continue;
     Figure_construction construction;
     construction.line = {on_curve(k.offset_foot_mm, 0), on_curve(k.point_x_mm, k.point_F_N), "", true};
-    construction.point = {on_curve(k.point_x_mm, k.point_F_N),
-                          k.symbol + " = " + Fixed_text(*quantity->value, 1) + " " + quantity->unit};
+    construction.point = {on_curve(k.point_x_mm, k.point_F_N), Quantity_label(*quantity)};
     standard.constructions.push_back(construction);
   }
   standard.construction_label = chinese ? "标准评定：Rp、Rt 作图" : "standard: Rp and Rt constructions";
+  Add_yield(standard, report, curve, chinese);
   Add_true_curve(standard, report, chinese);
   figure.standard = standard;
 }
@@ -373,6 +396,45 @@ std::vector<std::string> Notes(const Job_outcome& outcome, Figure_language langu
   return notes;
 }
 
+struct Short_form_entry {
+  const char* part;  // what the warning's sentence says
+  const char* chinese;
+  const char* english;
+};
+
+// The warnings of the standards evaluation, by what their sentences say.
+const Short_form_entry Short_forms[] = {
+    {"misses the quality limits", "模量拟合未达质量限值", "modulus fit misses the quality limits"},
+    {"a toe region may reach into the band", "拟合区间含起始弯曲段", "a toe region in the fitted band"},
+    {"the band reaches into the curved part", "拟合区间进入曲线弯曲段", "fitted band reaches the curved part"},
+    {"lies in the plastic range", "方法的弹性段位于塑性区", "method's elastic segment in the plastic range"},
+    {"reaches into the plastic range", "方法的弹性段进入塑性区", "method's elastic segment reaches the plastic range"},
+    {"lies above the band of the standard fit", "方法的弹性段高于标准拟合区间",
+     "method's elastic segment above the standard's band"},
+    {"but the standard evaluation refused the modulus", "方法给出 E，标准评定无法确定模量",
+     "method gives E, the standard refused it"},
+    {"differs from the standard E", "方法的 E 与标准评定不符", "method's E differs from the standard's"},
+    {"the start of the curve", "方法的 Fp 在曲线起点达到", "method's Fp at the start of the curve"},
+    {"kN differs from the force at", "方法的 Fp 与标准评定不符", "method's Fp differs from the standard's"},
+    {"the method ended with status", "方法未完成，标准评定给出 E", "method failed where the standard gives E"},
+};
+
+// The badge, when the standards evaluation warns about the method's answer
+// or about itself: how many warnings, and each in a few words.
+std::optional<Figure_badge> Badge(const Job_outcome& outcome, Figure_language language) {
+  if (!outcome.standard) return std::nullopt;
+  std::vector<std::string> warnings = outcome.standard->result.warnings;
+  warnings.insert(warnings.end(), outcome.standard->method_warnings.begin(), outcome.standard->method_warnings.end());
+  if (warnings.empty()) return std::nullopt;
+  Figure_badge badge;
+  std::string count = std::to_string(warnings.size());
+  badge.title = Chinese(language)
+                    ? "⚠ 标准评定的警告 " + count + " 条"
+                    : "⚠ " + count + (warnings.size() == 1 ? " warning" : " warnings") + " of the standard evaluation";
+  for (const std::string& warning : warnings) badge.lines.push_back(Warning_short_form(warning, language));
+  return badge;
+}
+
 // The extension up to which an inset shows the start of the curve: past the
 // points near the start (other than the maximum force) and past where the
 // elastic lines reach the largest force; 0 when nothing lies in the first
@@ -400,6 +462,7 @@ double Detail_until(const Figure& figure, const Curve_view& curve) {
   }
   if (figure.standard) {
     for (const Figure_construction& c : figure.standard->constructions) take(c.point.at.x);
+    for (const Figure_point& p : figure.standard->points) take(p.at.x);
     for (const Figure_xy& p : figure.standard->fitted_rows) take(p.x);
     if (figure.standard->modulus_line) take(figure.standard->modulus_line->b.x);
   }
@@ -431,18 +494,59 @@ std::string Result_unit(const std::string& name) {
 
 std::string Result_symbol(const std::string& name) { return name.substr(0, name.find('(')); }
 
+std::string Warning_short_form(const std::string& warning, Figure_language language) {
+  for (const Short_form_entry& form : Short_forms)
+    if (warning.find(form.part) != std::string::npos) return Say(language, form.chinese, form.english);
+  return warning.substr(0, std::min(warning.find(" ("), warning.find(':')));
+}
+
+std::string Specimen_name(const Job_outcome& outcome) {
+  // The job's own ID, else the ID of its row in a specimen table.
+  const std::string& id = outcome.job_read.metadata.specimen_id;
+  if (!id.empty()) return id;
+  if (!outcome.job_read.id.empty()) return outcome.job_read.id;
+  return std::filesystem::path(outcome.job).filename().string();
+}
+
+Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_language language) {
+  Figure figure;
+  figure.language = language;
+  figure.title = Chinese(language) ? "系列曲线  " + std::to_string(outcomes.size()) + " 个试样"
+                                   : "Series  " + std::to_string(outcomes.size()) + " specimens";
+  figure.x_title = Say(language, "变形 ΔL / mm", "Extension ΔL / mm");
+  figure.y_title = Say(language, "力 F / kN", "Force F / kN");
+  figure.results_title = Say(language, "结果", "Results");
+  for (const Job_outcome& outcome : outcomes) {
+    Figure_curve overlay;
+    overlay.label = Specimen_name(outcome);
+    try {
+      Channels channels = Channels_of(outcome, outcome.job);
+      Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
+      overlay.points.reserve(curve.Rows());
+      for (size_t r = 0; r < curve.Rows(); ++r) overlay.points.push_back(curve.At(r));
+    } catch (const Host_error&) {
+      figure.notes.push_back(overlay.label +
+                             Say(language, "：曲线通道不在文件中", ": its plotted channels are not in the curve"));
+      continue;
+    }
+    figure.overlays.push_back(std::move(overlay));
+  }
+  return figure;
+}
+
 Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const std::string& plot_path) {
   Channels channels = Channels_of(outcome, plot_path);
   Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
   Figure figure;
   figure.language = language;
   std::string method = Chinese(language) ? outcome.method : Method_english_name(outcome.method);
-  figure.title = method + "  " + std::filesystem::path(outcome.job).filename().string();
+  figure.title = method + "  " + Specimen_name(outcome);
   figure.subtitle = Specimen_line(outcome, language);
   bool bend = outcome.proc_no == 3 || outcome.proc_no == 4;
   figure.x_title = bend ? Say(language, "挠度 f / mm", "Deflection f / mm") : Say(language, "变形 ΔL / mm", "Extension ΔL / mm");
   figure.y_title = Say(language, "力 F / kN", "Force F / kN");
   figure.curve_label = Say(language, "试验曲线", "test curve");
+  figure.curve.reserve(curve.Rows());
   for (size_t r = 0; r < curve.Rows(); ++r) figure.curve.push_back(curve.At(r));
   // The method expects compressive loads as positive numbers; a curve
   // recorded with negative loads is drawn on the reversed axis that the
@@ -458,6 +562,7 @@ Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const
   for (const Named_result& result : outcome.results)
     figure.results.push_back({result.name, result.Computed() ? Float_text(result.value) : "—"});
   figure.notes = Notes(outcome, language);
+  figure.badge = Badge(outcome, language);
   figure.detail_until = Detail_until(figure, curve);
   figure.detail_label = Say(language, "起始段放大", "start of the curve, enlarged");
   return figure;

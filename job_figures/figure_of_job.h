@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "figure/figure.h"
 #include "jobs/job_outcome.h"
@@ -15,6 +16,20 @@ namespace tmet::job_figures {
 // A Host_error (naming plot_path) when the channels the component plots are
 // not in the curve.
 figure::Figure Figure_of_job(const jobs::Job_outcome& outcome, figure::Figure_language language, const std::string& plot_path);
+
+// The curves of a series, one over the other, each in a colour of its own
+// and named by its specimen ID (or its job file): no points, no results;
+// the notes name the specimens whose curve could not be drawn.
+figure::Figure Figure_of_series(const std::vector<jobs::Job_outcome>& outcomes, figure::Figure_language language);
+
+// A warning of the standard evaluation in a few words, in the language
+// ("method's E differs from the standard's"); one it does not know, up to
+// its first colon or parenthesis.
+std::string Warning_short_form(const std::string& warning, figure::Figure_language language);
+
+// How a report and a figure name a job's specimen: its ID, or its job file's
+// name without the folder.
+std::string Specimen_name(const jobs::Job_outcome& outcome);
 
 // The English name of a method ("Tensile test" for "拉伸试验"), or the name.
 std::string Method_english_name(const std::string& method);

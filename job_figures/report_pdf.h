@@ -1,15 +1,21 @@
-// The test report of a run as a PDF: for a batch first the series statistics
-// (mean, standard deviation and coefficient of variation of each result over
-// the specimens of each method), on as many pages as they take, then one page
-// per specimen with the specimen,
-// the method and its settings, the results, the messages with their
-// meanings and the figure.
+// The test report of a run as a PDF, in one language: for a batch first the
+// series (the metadata its specimens share, the statistics of each result
+// over the specimens of each method: mean, standard deviation and
+// coefficient of variation, the list of specimens and a figure of all their
+// curves), then for each specimen its header from the job's metadata, the
+// specimen, the method and its settings, the results of the method and of
+// the standard evaluation, the warnings, the messages with their meanings,
+// the figure and the signature lines. The text flows from page to page; the
+// figure follows the text, or takes a landscape page of its own. A report
+// template chooses the fields, the quantities, a logo, the title, the
+// signature lines and the language.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "figure/figure.h"
+#include "job_figures/report_template.h"
 #include "jobs/job_outcome.h"
 #include "jobs/validation.h"
 
@@ -44,8 +50,10 @@ Value_spread Spread_of(const std::vector<double>& values);
 // quantities (the modulus first) where it ran.
 std::vector<Series_statistic> Series_statistics(const std::vector<jobs::Job_outcome>& outcomes);
 
-// The PDF file's bytes; creates the Qt application it needs.
-std::string Report_pdf(const std::vector<jobs::Job_outcome>& outcomes, figure::Figure_language language);
+// The PDF file's bytes; creates the Qt application it needs. The template's
+// language, when it names one, is the report's.
+std::string Report_pdf(const std::vector<jobs::Job_outcome>& outcomes, figure::Figure_language language,
+                       const Report_template& report_template = {});
 
 // The validation table of `tmet validate --report` as a PDF file's bytes (in
 // English): version, build, date, the folders, one line per check and the verdict.

@@ -61,14 +61,19 @@ int Run_single(const Job_entry& entry, const Run_options& options) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
   }
+  // Moved, not copied: at millions of rows a copy of the samples costs more
+  // than the figure.
+  std::vector<Job_outcome> outcomes;
+  outcomes.push_back(std::move(*answer.outcome));
   try {
-    if (options.write_files) options.write_files({*answer.outcome});
-    if (!options.results_csv.empty()) Write_file_atomically(options.results_csv, Results_csv({*answer.outcome}), "results CSV");
+    if (options.write_files) options.write_files(outcomes);
+    if (!options.results_csv.empty())
+      Write_file_atomically(options.results_csv, Results_csv(outcomes), "results CSV");
   } catch (const Host_error& error) {
     std::cerr << error.Line() << '\n';
     return 2;
   }
-  std::cout << (options.json ? Outcome_json(*answer.outcome) + "\n" : Outcome_table(*answer.outcome)) << std::flush;
+  std::cout << (options.json ? Outcome_json(outcomes.front()) + "\n" : Outcome_table(outcomes.front())) << std::flush;
   return 0;
 }
 

@@ -57,6 +57,44 @@ struct Segment_mark {
 // A specimen value as the job gives it: absent (empty), a number or a text.
 using Specimen_value = std::variant<std::monostate, double, std::string>;
 
+// What the lab records about the test beside the curve, each a text (empty
+// when not given): the job's "metadata" object, shown in the report's header.
+struct Job_metadata {
+  std::string lab;
+  std::string specimen_id;
+  std::string material;
+  std::string lot;
+  std::string date;           // date and time of the test, as given ("2026-12-22 14:05")
+  std::string operator_name;  // "operator" in the file
+  std::string machine;
+  std::string speed;        // a number in the file: mm/min
+  std::string temperature;  // a number in the file: °C
+  std::string standard;     // the standard applied ("ISO 6892-1:2019, method B")
+};
+
+// A field of the metadata: its key in the job file, its member and the unit
+// a number given for it is in ("" for a text-only field).
+struct Metadata_field {
+  const char* key;
+  std::string Job_metadata::*value;
+  const char* unit;
+};
+
+// The fields in the order a report shows them.
+inline const std::array<Metadata_field, 10>& Metadata_fields() {
+  static const std::array<Metadata_field, 10> fields = {{{"lab", &Job_metadata::lab, ""},
+                                                         {"specimen_id", &Job_metadata::specimen_id, ""},
+                                                         {"material", &Job_metadata::material, ""},
+                                                         {"lot", &Job_metadata::lot, ""},
+                                                         {"date", &Job_metadata::date, ""},
+                                                         {"operator", &Job_metadata::operator_name, ""},
+                                                         {"machine", &Job_metadata::machine, ""},
+                                                         {"speed", &Job_metadata::speed, "mm/min"},
+                                                         {"temperature", &Job_metadata::temperature, "°C"},
+                                                         {"standard", &Job_metadata::standard, ""}}};
+  return fields;
+}
+
 struct Job {
   std::string path;        // the job file as named on the command line
   std::string id;          // the specimen's ID, for a row of a specimen table
@@ -72,6 +110,7 @@ struct Job {
   // Val1(0..8): shape, a, b, gauge, val4, l0, lu, spare1, spare2.
   std::array<Specimen_value, 9> specimen{};
   std::optional<Standard_job> standard;  // the "standard" block, when given
+  Job_metadata metadata;
 };
 
 }  // namespace tmet::jobs

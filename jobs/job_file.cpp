@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -156,6 +157,30 @@ struct Job_reader {
     }
   }
 
+  // The "metadata" object: texts, and for a field with a unit a number in
+  // that unit ("speed": 2 reads "2 mm/min").
+  void Metadata(const json& value, Job& job) const {
+    Object(value, "metadata");
+    std::set<std::string> keys;
+    for (const Metadata_field& field : Metadata_fields()) keys.insert(field.key);
+    Only_fields(value, "metadata.", keys);
+    for (const Metadata_field& field : Metadata_fields()) {
+      if (!value.contains(field.key)) continue;
+      const json& element = value[field.key];
+      std::string name = std::string("metadata.") + field.key;
+      if (element.is_string()) {
+        job.metadata.*field.value = element.get<std::string>();
+      } else if (element.is_number() && *field.unit != '\0') {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.10g %s", element.get<double>(), field.unit);
+        job.metadata.*field.value = text;
+      } else if (!element.is_null()) {
+        Fail("\"" + name + "\" must be a text" +
+             (*field.unit != '\0' ? std::string(" or a number (") + field.unit + ")" : ""));
+      }
+    }
+  }
+
   double Positive_number(const json& value, const std::string& name) const {
     if (!value.is_number() || !(value.get<double>() > 0)) Fail("\"" + name + "\" must be a positive number");
     return value.get<double>();
@@ -209,7 +234,7 @@ struct Job_reader {
 
   Job Read(const json& root) const {
     if (!root.is_object()) Fail("the job must be a JSON object");
-    Only_fields(root, "", {"method", "curve", "channels", "settings", "marks", "specimen", "standard"});
+    Only_fields(root, "", {"method", "curve", "channels", "settings", "marks", "specimen", "standard", "metadata"});
     Job job;
     job.path = path;
     if (!root.contains("method")) Fail("no \"method\" given");
@@ -221,6 +246,7 @@ struct Job_reader {
     if (root.contains("marks")) Marks(root["marks"], job);
     if (root.contains("specimen")) Specimen(root["specimen"], job);
     if (root.contains("standard")) job.standard = Read_standard_block(root["standard"], path);
+    if (root.contains("metadata")) Metadata(root["metadata"], job);
     return job;
   }
 };

@@ -222,14 +222,16 @@ void Explain_division_by_zero(const Job& job, const Specimen_review& review, con
                           (zero == Slot_a ? Area_need : Starts_with(name, "E") ? Modulus_need : Gauge_need));
   }
   if (!wanted.empty()) return;
-  // Without a settings block the method's stored settings chose the results.
-  bool area = !review.problems[Slot_a].empty() || !review.problems[Slot_b].empty() || review.zero[Slot_a];
-  bool gauge = !review.problems[Slot_gauge].empty() || review.zero[Slot_gauge];
+  // Without a settings block the method's stored settings chose the results;
+  // a size the specimen does not give had a stand-in, so one given as 0 is
+  // to blame.
+  bool area = review.zero[Slot_a];
+  bool gauge = review.zero[Slot_gauge];
   if (area && gauge)
-    Fail(job, Slot_a, "is missing, and gauge too: the stored settings want a result that divides by the cross-section "
+    Fail(job, Slot_a, "is 0, and gauge too: the stored settings want a result that divides by the cross-section "
                       "or the gauge length, give shape, a and gauge (mm)");
-  if (area) Fail(job, Slot_a, "is missing: the stored settings want a result that " + Area_need);
-  if (gauge) Fail(job, Slot_gauge, "is missing: the stored settings want a result that " + Gauge_need);
+  if (area) Fail(job, Slot_a, "is 0: the stored settings want a result that " + Area_need);
+  if (gauge) Fail(job, Slot_gauge, "is 0: the stored settings want a result that " + Gauge_need);
 }
 
 std::string Shape_english_name(const std::string& shape) {

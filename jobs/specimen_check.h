@@ -43,7 +43,8 @@ std::string Size_reason(const Job& job, const Specimen_review& review, const std
 // The warning for a result calculated from a size given as 0 ("" when none).
 std::string Zero_size_warning(const Job& job, const Specimen_review& review, const std::string& name);
 
-// After the method divided by zero: a Host_error naming the size that a
+// After the method divided by zero, with a stand-in for each size the
+// specimen does not give: a Host_error naming the size, given as 0, that a
 // wanted result divides by (wanted: output symbols or result names; the
 // stored settings' when the job has no settings block); returns when no
 // size is to blame.

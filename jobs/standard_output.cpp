@@ -99,7 +99,7 @@ std::vector<std::string> All_warnings(const Standard_report& report) {
 std::string Modulus_line(const Standard_report& report) {
   const Modulus_fit& m = report.result.modulus;
   if (!m.determined) return "—  " + m.why.sentence;
-  std::string text = Shortest(m.E_MPa / 1000, 4);
+  std::string text = Standard_modulus_text(m.E_MPa / 1000);
   if (m.fixed) return text + "  fixed" + (report.options.fixed_modulus->through_origin ? ", through the origin" : "");
   return text + "  rows " + std::to_string(m.first_row) + "–" + std::to_string(m.last_row) + ", R² " +
          Shortest(m.R2, 6) + ", Sm/m " + Shortest(m.Sm_m * 100, 3) + " %" +
@@ -143,7 +143,8 @@ std::string Standard_table(const Standard_report& report) {
   table << "  " << padded("E(GPa)", width - 2) << Modulus_line(report) << '\n';
   for (const Quantity* q : report.Reported()) {
     table << "  " << padded(q->symbol + "(" + q->unit + ")", width - 2);
-    if (q->value) table << Shortest(*q->value, 6) << '\n';
+    if (q->value)
+      table << Standard_value_text(*q->value) << '\n';
     else table << "—  " << q->why.sentence << '\n';
   }
   if (report.further) table << Standard_further_table(*report.further, width);
@@ -156,6 +157,10 @@ json Rounded_json(double value, int digits) { return Rounded(value, digits); }
 json Refusal_code_json(const Refusal& why) { return Refusal_json(why); }
 
 std::string Shortest_text(double value, int digits) { return Shortest(value, digits); }
+
+std::string Standard_value_text(double value) { return Shortest(value, 6); }
+
+std::string Standard_modulus_text(double E_GPa) { return Shortest(E_GPa, 4); }
 
 }  // namespace tmet::jobs
 

@@ -31,5 +31,13 @@ nlohmann::ordered_json Rounded_json(double value, int digits = 6);
 nlohmann::ordered_json Refusal_code_json(const tmet::standard::Refusal& why);
 std::string Shortest_text(double value, int digits);
 
+// A quantity's value as the table prints it: 6 significant digits, the
+// shortest form ("326.116", "25.6089", "497").
+std::string Standard_value_text(double value);
+
+// The modulus in GPa as the table prints it: 4 significant digits ("162.1",
+// "68.95").
+std::string Standard_modulus_text(double E_GPa);
+
 }  // namespace tmet::jobs
 

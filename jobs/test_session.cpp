@@ -1,7 +1,9 @@
 #include "jobs/test_session.h"
 
 #include <limits>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include <tmet/component_folder.h>
 #include <tmet/evaluation_report.h>
@@ -58,6 +60,27 @@ void Check_specimen_conversions(const Job& job, int16_t Proc_no) {
       throw Host_error(job.path, "\"specimen." + std::string(fields[k]) + "\": " + Excerpt(error.what(), 120));
     }
   }
+}
+
+// The specimen values with a stand-in for each size that the method divides
+// by and the specimen does not give (missing, or a value the component could
+// not take): a cross-section of 1 mm² in the area form when the sizes make
+// the area 0, a gauge length of 1 mm. Only the results that need these sizes
+// read them, and every one of those has the size's reason, so that no
+// reported result carries a stand-in. None when there is no such size.
+std::optional<std::vector<Variant>> Stand_in_sizes(const Job& job, const Specimen_review& review, float area) {
+  constexpr size_t Slot_shape = 0, Slot_a = 1, Slot_b = 2, Slot_gauge = 3;
+  bool no_area = area == 0.0f && !(review.problems[Slot_a].empty() && review.problems[Slot_b].empty());
+  bool no_gauge =
+      !review.problems[Slot_gauge].empty() && std::holds_alternative<std::monostate>(job.specimen[Slot_gauge]);
+  if (!no_area && !no_gauge) return std::nullopt;
+  std::vector<Variant> Val1 = Specimen_values(job);
+  if (no_area) {
+    Val1[Slot_shape] = Variant(Utf8_to_text("area"));
+    Val1[Slot_a] = Variant(1.0);
+  }
+  if (no_gauge) Val1[Slot_gauge] = Variant(1.0);
+  return Val1;
 }
 
 bool Stopped_early(const std::string& why) { return why.rfind("not calculated: the calculation stopped", 0) == 0; }
@@ -175,12 +198,16 @@ void Test_session::Apply_settings(const Job& job) {
 
 void Test_session::Evaluate(const Job& job, Set_data_arguments& arguments, Job_outcome& outcome) {
   arguments.Val1 = Specimen_values(job);
-  Clear_recorded_message_boxes();
-  last_results_ = Results_event{};
-  results_given_ = false;
-  Tmet_status evaluated = tmet_.Set_Data(arguments.Data_ptr, arguments.Data, arguments.S_point_ptr,
-                                         arguments.S_point_ch, arguments.Two_point_ptr, arguments.Two_point_ch,
-                                         arguments.Val1);
+  Tmet_status evaluated = Set_data(arguments);
+  // The area the sizes give, before any stand-in.
+  float area = Last_area();
+  if (evaluated.error == Tmet_error_kind::Division_by_zero)
+    if (auto stand_in = Stand_in_sizes(job, review_, area)) {
+      // The failed calculation raised no event and left nothing that the
+      // next one reads.
+      arguments.Val1 = std::move(*stand_in);
+      evaluated = Set_data(arguments);
+    }
   if (evaluated.error == Tmet_error_kind::Division_by_zero) {
     std::vector<std::string> wanted;
     if (job.settings && job.settings->outputs) wanted = *job.settings->outputs;
@@ -191,7 +218,7 @@ void Test_session::Evaluate(const Job& job, Set_data_arguments& arguments, Job_o
   outcome.status = Last_status_code();
   // Codes 1 to 9 open the method's settings dialog for the operator.
   if (outcome.status >= 1 && outcome.status <= 9) outcome.dialog = Open_settings_dialog(proc_no_);
-  outcome.area = Last_area();
+  outcome.area = area;
   outcome.proc_no = proc_no_;
   outcome.results.clear();
   if (results_given_)
@@ -206,6 +233,14 @@ void Test_session::Evaluate(const Job& job, Set_data_arguments& arguments, Job_o
   outcome.events = std::exchange(event_names_, {});
   outcome.settings_file = Component_file_path("tmet.ini");
   outcome.menus = menus_;
+}
+
+Tmet_status Test_session::Set_data(Set_data_arguments& arguments) {
+  Clear_recorded_message_boxes();
+  last_results_ = Results_event{};
+  results_given_ = false;
+  return tmet_.Set_Data(arguments.Data_ptr, arguments.Data, arguments.S_point_ptr, arguments.S_point_ch,
+                        arguments.Two_point_ptr, arguments.Two_point_ch, arguments.Val1);
 }
 
 void Test_session::ProcName(std::array<Text, 21>& Tmet_name) {

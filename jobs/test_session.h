@@ -104,8 +104,11 @@ class Test_session : Tmet_Listener {
   // of the outcome (status, area, results with the reasons of those not
   // calculated, points, line, messages, events, the dialog a failed
   // calculation opened, menus, the settings file, the information and
-  // warnings about the specimen). The job must have been checked
-  // (Check_job).
+  // warnings about the specimen). When the method divides by a size the
+  // specimen does not give (a missing a, b or gauge), it calculates once
+  // more with a stand-in for that size, read only by the results that need
+  // it, which are null with the size's reason; the area is the one the
+  // sizes give. The job must have been checked (Check_job).
   void Evaluate(const Job& job, Set_data_arguments& arguments, Job_outcome& outcome);
 
   // The last MenuData, if any.
@@ -123,6 +126,8 @@ class Test_session : Tmet_Listener {
                 std::array<uint8_t, 5>& S_point_ch, Array2<float, 2, 2>& Two_p_lineXY,
                 std::array<uint8_t, 2>& Two_p_lineXY_ch) override;
   void Check(const Tmet_status& status) const;
+  // Set_Data with the arguments, the last results and message boxes cleared.
+  Tmet_status Set_data(Set_data_arguments& arguments);
 
   std::string name_;
   Session_events* events_ = nullptr;

@@ -29,7 +29,9 @@ std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statist
     if (test.result)
       for (const Named_result& result : test.result->results)
         if (std::find(names.begin(), names.end(), result.name) == names.end()) names.push_back(result.name);
-  std::string text = "test,method,status,area(mm²)";
+  // A byte order mark first: without it Excel on Windows reads UTF-8 as
+  // the local code page (σb as "Ïƒb").
+  std::string text = "\xEF\xBB\xBFtest,method,status,area(mm²)";
   for (const std::string& name : names) text += "," + Csv_field(name);
   text += "\n";
   for (const Studio_test& test : tests) {
@@ -47,19 +49,21 @@ std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statist
   }
   if (!with_statistics) return text;
   std::vector<Result_statistics> statistics = Series_statistics(tests);
-  auto line = [&](const std::string& label, auto figure) {
+  // The spread of one value is unknown, not 0: its cells stay empty, as the
+  // window shows "—".
+  auto line = [&](const std::string& label, size_t least, auto figure) {
     text += label + ",,,";
     for (const std::string& name : names) {
       std::string cell;
       for (const Result_statistics& s : statistics)
-        if (s.name == name) cell = Number(figure(s));
+        if (s.name == name && s.count >= least) cell = Number(figure(s));
       text += "," + cell;
     }
     text += "\n";
   };
-  line("mean", [](const Result_statistics& s) { return s.mean; });
-  line("sd", [](const Result_statistics& s) { return s.sd; });
-  line("CV(%)", [](const Result_statistics& s) { return s.cv; });
+  line("mean", 1, [](const Result_statistics& s) { return s.mean; });
+  line("sd", 2, [](const Result_statistics& s) { return s.sd; });
+  line("CV(%)", 2, [](const Result_statistics& s) { return s.cv; });
   return text;
 }
 

@@ -1,6 +1,7 @@
 // The results of a test or of a series as CSV: one line per test (name,
 // method, status, area, then one column per result name of the series), and
-// for a series the mean, sd and CV lines below.
+// for a series the mean, sd and CV lines below (sd and CV empty for a
+// result calculated once). UTF-8 with a byte order mark, for Excel.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "studio/model/standard_comparison.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "jobs/output.h"
@@ -68,12 +69,27 @@ Standard_row Modulus_row(const ts::Modulus_fit& fit, const std::string& method) 
   return {"E (GPa)", Fixed(fit.E_MPa / 1000, 1), method, quality, look};
 }
 
+// Where the method's value differs from the standard's by more than the
+// margin of the plausibility warnings, the row is marked and says by how
+// much ("σsL 737.1 beside ReL 494.9").
+void Mark_disagreement(Standard_row& row, double standard, const std::optional<Named_result>& method) {
+  if (!method || !method->Computed() || standard == 0) return;
+  double ratio = method->value / standard - 1;
+  if (!(std::fabs(ratio) > ts::Method_E_margin)) return;
+  char difference[96];
+  std::snprintf(difference, sizeof difference, "the method's value differs by %+.1f %%", ratio * 100);
+  row.note = row.note.empty() ? difference : row.note + " · " + difference;
+  row.look = Standard_row::Look::Warned;
+}
+
 }  // namespace
 
 std::vector<Standard_row> Standard_rows(const Standard_comparison& comparison, const Test_result& result) {
   const ts::Standard_result& standard = comparison.standard;
   bool compression = standard.kind == ts::Test_kind::Compression;
-  std::vector<Standard_row> rows = {Modulus_row(standard.modulus, Method_text(Method_counterpart(result, "E", compression)))};
+  std::optional<Named_result> method_E = Method_counterpart(result, "E", compression);
+  std::vector<Standard_row> rows = {Modulus_row(standard.modulus, Method_text(method_E))};
+  if (standard.modulus.determined) Mark_disagreement(rows.front(), standard.modulus.E_MPa / 1000, method_E);
   for (const ts::Quantity& quantity : standard.results) {
     Standard_row row;
     row.quantity = quantity.symbol + " (" + quantity.unit + ")";
@@ -81,6 +97,7 @@ std::vector<Standard_row> Standard_rows(const Standard_comparison& comparison, c
     if (quantity.value) {
       row.standard = Fixed(*quantity.value, 1);
       if (quantity.row >= 0) row.note = "row " + std::to_string(quantity.row);
+      Mark_disagreement(row, *quantity.value, Method_counterpart(result, quantity.symbol, compression));
     } else {
       row.standard = "—";
       row.note = quantity.why.sentence;

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -73,6 +75,7 @@ Main_window::Main_window(Component_session& session, QWidget* parent) : QMainWin
   splitter->setStretchFactor(1, 2);
   setCentralWidget(splitter);
   Build_toolbar();
+  Build_menus();
   session_.on_menus = [this](const std::optional<Job_settings>& confirmed) { Menus_raised(confirmed); };
   connect(view_, &Curve_view::Marks_changed, this, &Main_window::Marks_edited);
   connect(&replay_, &Curve_replay::Rows_arrived, view_, [this](size_t rows) { view_->Set_visible_rows(rows); });
@@ -82,6 +85,91 @@ Main_window::Main_window(Component_session& session, QWidget* parent) : QMainWin
 }
 
 Main_window::~Main_window() { session_.on_menus = nullptr; }
+
+void Main_window::Build_menus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->setObjectName(QStringLiteral("File_menu"));
+  auto add = [this](QMenu* menu, const QString& text, const QKeySequence& keys, auto slot, const char* name) {
+    QAction* action = menu->addAction(text, this, slot);
+    action->setShortcut(keys);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  add(file, tr("&Open…"), QKeySequence::Open, &Main_window::Pick_and_open, "Open_action");
+  recent_menu_ = file->addMenu(tr("Open &recent"));
+  recent_menu_->setObjectName(QStringLiteral("Recent_menu"));
+  Fill_recent_menu();
+  add(file, tr("&Add a test to the series…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+      &Main_window::Pick_add_to_series, "Add_to_series_action");
+  file->addSeparator();
+  add(file, tr("Open &database…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), &Main_window::Pick_database,
+      "Database_action");
+  add(
+      file, tr("&Save the test"), QKeySequence::Save, [this] { Save_test(); }, "Save_action");
+  file->addSeparator();
+  add(file, tr("&Export the results as CSV…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+      &Main_window::Pick_export, "Export_action");
+  add(file, tr("&Print the report to PDF…"), QKeySequence::Print, &Main_window::Pick_report, "Print_action");
+  add(file, tr("Save the &figure…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &Main_window::Pick_figure,
+      "Figure_action");
+  file->addSeparator();
+  add(file, tr("&Quit"), QKeySequence::Quit, &QWidget::close, "Quit_action");
+  QMenu* test = menuBar()->addMenu(tr("&Test"));
+  add(test, tr("&Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), &Main_window::Show_settings, "Settings_action");
+  add(
+      test, tr("&Evaluate"), QKeySequence(Qt::Key_F5), [this] { Evaluate(); }, "Evaluate_action");
+  add(
+      test, tr("&Replay live"), QKeySequence(Qt::Key_F6), [this] { Start_replay(rate_->value()); }, "Replay_action");
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  add(
+      view, tr("The &test"), QKeySequence(Qt::CTRL | Qt::Key_1), [this] { Show_page(0); }, "Test_page_action");
+  add(
+      view, tr("The &series"), QKeySequence(Qt::CTRL | Qt::Key_2), [this] { Show_page(1); }, "Series_page_action");
+  view->addSeparator();
+  english_ = view->addAction(tr("Reports and figures in &English"));
+  english_->setObjectName(QStringLiteral("English_action"));
+  english_->setCheckable(true);
+}
+
+QString Main_window::Dialog_folder() const {
+  QStringList recent = Recent_files();
+  return recent.isEmpty() ? QString() : QFileInfo(recent.front()).absolutePath();
+}
+
+QStringList Main_window::Recent_files() const {
+  return QSettings(QStringLiteral("tmet"), QStringLiteral("tmet-studio"))
+      .value(QStringLiteral("recent"))
+      .toStringList();
+}
+
+void Main_window::Remember_recent(const QString& path) {
+  QStringList recent = Recent_files();
+  QString absolute = QFileInfo(path).absoluteFilePath();
+  recent.removeAll(absolute);
+  recent.prepend(absolute);
+  while (recent.size() > 8) recent.removeLast();
+  QSettings(QStringLiteral("tmet"), QStringLiteral("tmet-studio")).setValue(QStringLiteral("recent"), recent);
+  Fill_recent_menu();
+}
+
+void Main_window::Fill_recent_menu() {
+  recent_menu_->clear();
+  QStringList recent = Recent_files();
+  for (qsizetype k = 0; k < recent.size(); ++k) {
+    QString path = recent[k];
+    // &1 … &8: the digit opens it from the open menu.
+    QAction* action = recent_menu_->addAction(QStringLiteral("&%1  %2").arg(k + 1).arg(QFileInfo(path).fileName()));
+    action->setToolTip(path);
+    connect(action, &QAction::triggered, this, [this, path] { Open_file(path); });
+  }
+  recent_menu_->setEnabled(!recent.isEmpty());
+}
+
+void Main_window::Pick_add_to_series() {
+  QString path = QFileDialog::getOpenFileName(this, tr("Add a test to the series"), Dialog_folder(),
+                                              tr("Job files and curves (*.json *.csv);;All files (*)"));
+  if (!path.isEmpty()) Add_to_series(path);
+}
 
 void Main_window::Build_toolbar() {
   QToolBar* bar = addToolBar(tr("Test"));
@@ -223,6 +311,7 @@ bool Main_window::Open_file(const QString& path) {
   } catch (const std::exception& error) {
     return Fail(path + QStringLiteral(": ") + QString::fromUtf8(error.what()));
   }
+  Remember_recent(path);
   Show_test();
   return true;
 }
@@ -451,20 +540,20 @@ void Main_window::Replay_finished() {
 }
 
 void Main_window::Pick_and_open() {
-  QString path = QFileDialog::getOpenFileName(this, tr("Open a test"), QString(),
+  QString path = QFileDialog::getOpenFileName(this, tr("Open a test"), Dialog_folder(),
                                               tr("Job files and curves (*.json *.csv);;All files (*)"));
   if (!path.isEmpty()) Open_file(path);
 }
 
 void Main_window::Pick_database() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Open or create a database"), QString(),
+  QString path = QFileDialog::getSaveFileName(this, tr("Open or create a database"), Dialog_folder(),
                                               tr("SQLite databases (*.sqlite *.db);;All files (*)"), nullptr,
                                               QFileDialog::DontConfirmOverwrite);
   if (!path.isEmpty()) Open_database(path);
 }
 
 void Main_window::Pick_export() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Export the results"), QString(), tr("CSV files (*.csv)"));
+  QString path = QFileDialog::getSaveFileName(this, tr("Export the results"), Dialog_folder(), tr("CSV files (*.csv)"));
   if (!path.isEmpty()) Export_results_csv(path);
 }
 
@@ -529,14 +618,14 @@ bool Main_window::Export_figure(const QString& path, bool english) {
 }
 
 void Main_window::Pick_report() {
-  QString path = QFileDialog::getSaveFileName(this, tr("PDF test report"), QString(), tr("PDF files (*.pdf)"));
-  if (!path.isEmpty()) Export_report_pdf(path, false);
+  QString path = QFileDialog::getSaveFileName(this, tr("PDF test report"), Dialog_folder(), tr("PDF files (*.pdf)"));
+  if (!path.isEmpty()) Export_report_pdf(path, english_->isChecked());
 }
 
 void Main_window::Pick_figure() {
-  QString path = QFileDialog::getSaveFileName(this, tr("Figure of the test"), QString(),
+  QString path = QFileDialog::getSaveFileName(this, tr("Figure of the test"), Dialog_folder(),
                                               tr("Figures (*.svg *.png *.pdf)"));
-  if (!path.isEmpty()) Export_figure(path, false);
+  if (!path.isEmpty()) Export_figure(path, english_->isChecked());
 }
 
 }  // namespace tmet::studio

@@ -1,7 +1,11 @@
-// The main window of the workstation: the toolbar (open, method, settings,
-// evaluate, replay, database, export), the curve view, and beside it the
-// specimen form, the method's results with its message, the standards
-// evaluation and the test series with its statistics.
+// The main window of the workstation: the menu bar with the usual shortcuts
+// (File: open, recent files, add to the series, database, save, export,
+// print the report to PDF, the figure, quit; Test: settings, evaluate,
+// replay; View: the test or the series page, English reports), the toolbar
+// (open, method, settings, evaluate, replay, database, export), the curve
+// view, and beside it the specimen form, the method's results with its
+// message, the standards evaluation and the test series with its
+// statistics.
 #pragma once
 
 #include <QComboBox>
@@ -10,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <memory>
@@ -58,6 +63,9 @@ class Main_window : public QMainWindow {
   QString Last_error() const { return last_error_; }
   Curve_replay& Replay() { return replay_; }
   void Set_lot(const QString& lot);
+  // The files opened last, newest first (at most 8), kept in the
+  // workstation's settings (QSettings "tmet", "tmet-studio").
+  QStringList Recent_files() const;
   // Shows page 0 (the test) or 1 (the series) beside the curve.
   void Show_page(int page);
 
@@ -66,6 +74,12 @@ class Main_window : public QMainWindow {
 
  private:
   void Build_toolbar();
+  void Build_menus();
+  void Remember_recent(const QString& path);
+  void Fill_recent_menu();
+  void Pick_add_to_series();
+  // Where the file dialogs open: the folder of the file opened last.
+  QString Dialog_folder() const;
   QWidget* Build_side_panel();
   QWidget* Build_series_panel();
   void Choose_method(const QString& name);
@@ -109,6 +123,8 @@ class Main_window : public QMainWindow {
   QListWidget* series_list_;
   QTableWidget* statistics_;
   QLabel* database_label_;
+  QMenu* recent_menu_ = nullptr;
+  QAction* english_ = nullptr;  // reports and figures in English
   QString last_error_;
 };
 

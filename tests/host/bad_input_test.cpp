@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string_view>
 
 #include "host_test_support.h"
@@ -68,13 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"CurveValueBeyondFloatRange",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n1e39,0\n"}},
                        "tmet: curve.csv: line 2: \"1e39\" (column 1) is beyond the 32-bit float range"},
-        Bad_input_case{"UnknownOutputSymbol",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
-                       "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
+        Bad_input_case{
+            "UnknownOutputSymbol",
+            {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "Fbc"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"Fbc\" is not an output of 拉伸试验 (its outputs: Fp, σp, Ft, σt, Fs, σs, "
+            "Fsu, σsu, FsL, σsL, Fb, σb, δs, δgt, δg, E, δ5, Fj)"},
         Bad_input_case{"FieldOfWrongType",
-                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})}, {"curve.csv", Good_curve}},
+                       {{"job.json", Tensile_job({{"marks", {{"points", json::array({json::array({"12", 0})})}}}})},
+                        {"curve.csv", Good_curve}},
                        "tmet: job.json: \"marks.points[0][0]\" must be a whole number from -2147483648 to 2147483647"},
         Bad_input_case{"UnknownField",
                        {{"job.json", Tensile_job({{"setings", json::object()}})}, {"curve.csv", Good_curve}},
@@ -88,19 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"job.json", Tensile_job({{"specimen", {{"spare1", "ten"}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.spare1\": type mismatch: \"ten\" is not a number"},
         Bad_input_case{"DuplicateKey",
-                       {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
-                                     "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
+                       {{"job.json",
+                         "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
+                         "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: the field \"outputs\" is given twice in one object"},
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},
-        Bad_input_case{"CurveValueQuotedShortAndEscaped",
-                       {{"job.json", Tensile_job()},
-                        {"curve.csv", "负荷,变形\n0,0\n1,x\x01\t" + std::string(std::string_view("\0y", 2)) +
-                                          std::string(100000, 'z') + "\n"}},
-                       "tmet: curve.csv: line 3: \"x\\x01\\t\\0y" + std::string(35, 'z') +
-                           "…\" (column 2) is not a number"},
+        Bad_input_case{
+            "CurveValueQuotedShortAndEscaped",
+            {{"job.json", Tensile_job()},
+             {"curve.csv",
+              "负荷,变形\n0,0\n1,x\x01\t" + std::string(std::string_view("\0y", 2)) + std::string(100000, 'z') + "\n"}},
+            "tmet: curve.csv: line 3: \"x\\x01\\t\\0y" + std::string(35, 'z') + "…\" (column 2) is not a number"},
         // A curve with channel names only has nothing to evaluate.
         Bad_input_case{"CurveWithNamesAndNoRows",
                        {{"job.json", Tensile_job()}, {"curve.csv", "# load N, extension mm\n负荷,变形\n\n"}},
@@ -126,6 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"UnknownFieldQuotedShort",
                        {{"job.json", Tensile_job({{"x\ny" + std::string(5000, 'k'), 1}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: unknown field \"x\\ny" + std::string(37, 'k') + "…\""},
+        Bad_input_case{"UnknownMetadataField",
+                       {{"job.json", Tensile_job({{"metadata", {{"specimen", "A-1"}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: unknown field \"metadata.specimen\""},
+        Bad_input_case{
+            "MetadataSpeedNeitherTextNorNumber",
+            {{"job.json", Tensile_job({{"metadata", {{"speed", {2, "mm/min"}}}}})}, {"curve.csv", Good_curve}},
+            "tmet: job.json: \"metadata.speed\" must be a text or a number (mm/min)"},
+        Bad_input_case{"MetadataOperatorANumber",
+                       {{"job.json", Tensile_job({{"metadata", {{"operator", 7}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"metadata.operator\" must be a text"},
         // Nine channels are more than the component's eight: Set_Data_Ch fails.
         Bad_input_case{"SetDataChFailure",
                        {{"job.json", Tensile_job()}, {"curve.csv", "1,2,3,4,5,6,7,8,9\n1,2,3,4,5,6,7,8,9\n"}},
@@ -172,35 +185,45 @@ TEST(Odd_output_files, APlotIsNeverWrittenOverWhatIsNotARegularFile) {
   EXPECT_FALSE(folder.Exists("tmet.ini"));  // checked before the dialog's OK saved
 }
 
-// A wanted result that divides by a size the specimen does not give makes
-// the method itself fail (its calculation divides by zero): the error names
-// the field. The settings block was applied and saved before the method
-// ran; no plot is written.
-class Missing_divisor_test : public ::testing::TestWithParam<Bad_input_case> {};
+// A wanted result that divides by a size the specimen does not give is null
+// with the reason, and the job runs: the other results, the plot and the
+// exit status are those of any job.
+struct Missing_divisor_case {
+  const char* name;
+  json settings;
+  const char* result;
+  std::string why;
+};
 
-TEST_P(Missing_divisor_test, NamesTheFieldAndWritesNoPlot) {
+void PrintTo(const Missing_divisor_case& missing, std::ostream* os) { *os << missing.name; }
+
+class Missing_divisor_test : public ::testing::TestWithParam<Missing_divisor_case> {};
+
+TEST_P(Missing_divisor_test, TheResultIsNullWithItsReasonAndTheJobRuns) {
   Job_folder folder;
-  for (const auto& [name, content] : GetParam().files) folder.Write(name, content);
-  Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg"});
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, GetParam().expected_error + "\n");
-  EXPECT_FALSE(folder.Exists("out.svg"));
+  folder.Write("job.json", Tensile_job({{"settings", GetParam().settings}}));
+  folder.Write("curve.csv", Good_curve);
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--json", "--plot", "out.svg"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  json outcome = json::parse(run.out);
+  EXPECT_EQ(outcome["area"], 0);
+  std::map<std::string, json> results;
+  for (const json& result : outcome["results"]) results[result["key"].get<std::string>()] = result;
+  EXPECT_EQ(results.at("Fb")["value"], 0.2);  // 200 N
+  EXPECT_TRUE(results.at(GetParam().result)["value"].is_null());
+  EXPECT_EQ(results.at(GetParam().result)["why"], GetParam().why);
+  EXPECT_TRUE(folder.Exists("out.svg"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Job, Missing_divisor_test,
     ::testing::Values(
-        Bad_input_case{"StressWithoutSize",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "σb"}}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.a\" is missing: σb divides by the cross-section, give shape and "
-                       "a (mm)"},
-        Bad_input_case{"ExtensionWithoutGauge",
-                       {{"job.json", Tensile_job({{"settings", {{"outputs", {"Fb", "δgt"}}, {"total", "0.5"}}}})},
-                        {"curve.csv", Good_curve}},
-                       "tmet: job.json: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
-                       "give gauge (mm)"}),
+        Missing_divisor_case{"StressWithoutSize", {{"outputs", {"Fb", "σb"}}}, "σb",
+                             "not calculated: \"specimen.a\" is missing: σb divides by the cross-section, give shape and a "
+                             "(mm)"},
+        Missing_divisor_case{"ExtensionWithoutGauge", {{"outputs", {"Fb", "δgt"}}, {"total", "0.5"}}, "δgt",
+                             "not calculated: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
+                             "give gauge (mm)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Odd_output_files, APlotIsWrittenThroughALinkAndKeepsItsMode) {
@@ -265,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
                       Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
                                  "tmet: --plot: draws one job, not a batch"},
+                      Usage_case{"TemplateWithoutReport", {"run", "a.json", "--template", "t.json"},
+                                 "tmet: --template: shapes a report: give --report OUT.pdf too"},
                       Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, validate, info or dialog)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -278,8 +303,8 @@ TEST(Usage_text_test, NamesEveryOptionOfEveryCommand) {
   Program_run help = Run_tmet(folder, {"--help"});
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out, bare.err);
-  for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--lang", "--search", "--jobs",
-                             "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
+  for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--template", "--lang",
+                             "--search", "--jobs", "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

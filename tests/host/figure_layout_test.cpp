@@ -103,8 +103,9 @@ std::array<double, 4> Leader_of(const Placed_label& label) {
 
 void Expect_readable_labels(const Figure& figure, const std::string& what) {
   Figure_layout layout = Figure_layout_of(figure);
-  ASSERT_EQ(layout.labels.size(), figure.points.size() + figure.constructions.size() +
-                                      (figure.standard ? figure.standard->constructions.size() : 0))
+  ASSERT_EQ(layout.labels.size(),
+            figure.points.size() + figure.constructions.size() +
+                (figure.standard ? figure.standard->constructions.size() + figure.standard->points.size() : 0))
       << what;
   for (size_t i = 0; i < layout.labels.size(); ++i) {
     const Placed_label& label = layout.labels[i];
@@ -340,6 +341,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Standard_figure_case{"tension", "拉伸试验", 1, 1, "Rp0.2"},
                       Standard_figure_case{"compression_recorded_negative", "压缩试验", 2, -1, "Rpc0.2"}),
     [](const testing::TestParamInfo<Standard_figure_case>& info) { return std::string(info.param.name); });
+
+// The axes run over the data's own range: an end goes out to a whole tick
+// only when that widens the range by 5 % at most.
+struct Data_scale_case {
+  double low, high;
+  double axis_low, axis_high, step;
+};
+
+TEST(Data_scale, EndsGoToAWholeTickOnlyWhenItIsNear) {
+  const Data_scale_case cases[] = {
+      {-0.0002, 18.9, -0.0002, 18.9, 5},  // 20 and -5 are too far: the data's ends
+      {0.3, 9.7, 0, 10, 2},               // 0 and 10 are within 5 % of 9.4
+      {0, 29.8, 0, 30, 5},
+      {-12.4, 0, -12.4, 0, 2},  // -14 is 13 % out
+  };
+  for (const Data_scale_case& c : cases) {
+    Figure_scale scale = Data_scale(c.low, c.high);
+    EXPECT_DOUBLE_EQ(scale.low, c.axis_low) << c.low << " .. " << c.high;
+    EXPECT_DOUBLE_EQ(scale.high, c.axis_high) << c.low << " .. " << c.high;
+    EXPECT_DOUBLE_EQ(scale.step, c.step) << c.low << " .. " << c.high;
+  }
+}
+
+// A first sample a hair below zero (-0.0002 mm, as an extensometer zeroed a
+// moment early gives) leaves the extension axis starting at it, not at a
+// whole step of -1 mm.
+TEST_F(Figure_layout_test, AxisStartsAtTheDatasOwnFirstSample) {
+  std::string csv = "负荷,变形\n-0.5,-0.0002\n";
+  for (int r = 1; r <= 300; ++r) {
+    double x = 0.02 * r;
+    csv += std::to_string(x < 0.5 ? 40000 * x : 20000 + 4000 * (1 - std::exp(-(x - 0.5)))) + "," + std::to_string(x) +
+           "\n";
+  }
+  folder.Write("curve.csv", csv);
+  folder.Write("job.json",
+               Job_json("拉伸试验", "curve.csv",
+                        {{"settings", {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb"}}}},
+                         {"specimen", {{"shape", "round"}, {"a", 10}, {"gauge", 50}}}}));
+  Job_outcome outcome = Outcome_of(folder.File("job.json"), folder);
+  Figure_layout layout = Figure_layout_of(Figure_of_job(outcome, Figure_language::English, "job.json"));
+  EXPECT_NEAR(layout.x.low, -0.0002, 1e-6);
+  EXPECT_NEAR(layout.x.high, 6, 1e-9);
+}
 
 // The true curve on the figure when the job asks for it: on the same rise
 // and hardening, its last point is Fm's row turned true, σ·So at the

@@ -14,7 +14,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "command_output.h"
 #include "platform/text.h"
+#include "standard_curves.h"
 
 using namespace tmet;
 
@@ -192,6 +194,32 @@ std::string Job_json(const std::string& method, const std::string& curve, const 
   job["method"] = method;
   job["curve"] = curve;
   return job.dump(2);
+}
+
+std::string Recorded_curve_csv(const std::string& file) { return Curve_csv(Recorded_curve(file)); }
+
+std::string Flowing(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+std::string Document_text(const std::string& pdf) { return Flowing(Output_of("pdftotext '" + pdf + "' -")); }
+
+nlohmann::json Recorded_specimen(const std::string& file) {
+  if (file == "bezborodow_St1594.csv") return {{"shape", "矩形"}, {"a", 2.9}, {"b", 11.7}, {"gauge", 50}};
+  if (file == "bezborodow_Al5005.csv") return {{"shape", "矩形"}, {"a", 3.0}, {"b", 11.9}, {"gauge", 50}};
+  if (file == "gibbons_1045N_1.csv")
+    return {{"shape", "圆形"}, {"a", 7.13}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 32.3}};
+  if (file == "gibbons_1045N_2.csv")
+    return {{"shape", "圆形"}, {"a", 7.08}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.2}};
+  if (file == "gibbons_1045N_3.csv")
+    return {{"shape", "圆形"}, {"a", 7.23}, {"gauge", 25.4}, {"l0", 25.4}, {"lu", 30.1}};
+  return {{"shape", "圆形"}, {"a", 6.35}, {"gauge", 25.4}};
 }
 
 std::string Warnings_text(const nlohmann::json& out) {

@@ -88,3 +88,20 @@ std::string Rise_and_hardening_csv();
 // A job file text for a method and a curve, with extra top-level fields.
 std::string Job_json(const std::string& method, const std::string& curve,
                      const nlohmann::json& extra = nlohmann::json::object());
+
+// A recorded curve of tests/data/recorded (by its file name) as a job's
+// curve file, "负荷,变形" in N and mm, converted as Recorded_curve does
+// (standard_curves.h): the sheets over their 50 mm gauge, the 1045 bars over
+// 25.4 mm, the 6061 plates as a round bar of 6.35 mm over 25.4 mm.
+std::string Recorded_curve_csv(const std::string& file);
+
+// The job's specimen of a recorded curve: sizes as its source gives them
+// (for the 6061 plates the bar above).
+nlohmann::json Recorded_specimen(const std::string& file);
+
+// A text with every run of blanks and line breaks as one blank, so that a
+// sentence wrapped over lines reads whole.
+std::string Flowing(const std::string& text);
+
+// The whole text of a PDF (pdftotext), flowing.
+std::string Document_text(const std::string& pdf);

@@ -298,4 +298,87 @@ TEST_F(Plot_test, StandardEvaluationIsInTheLegendAndLabelledWithItsValues) {
   EXPECT_EQ(chinese.find("standard:"), std::string::npos);
 }
 
+// The warnings of the standards evaluation on the figure: the recorded
+// St1594 sheet in the slope mode, where the method fits its elastic line on
+// the plastic part (E = 3.8 GPa) and reports success, carries a badge with
+// as many warnings as the job's output gives, each in a few words; a clean
+// straight rise has none.
+const json Sheet_in_slope_mode = {{"settings",
+                                   {{"load", "负荷"},
+                                    {"deformation", "变形"},
+                                    {"outputs", {"Fp", "σp", "Fb", "σb", "E"}},
+                                    {"specified", {"0.2"}},
+                                    {"elastic", "slope"},
+                                    {"yield", "auto"}}},
+                                  {"specimen", Recorded_specimen("bezborodow_St1594.csv")}};
+
+TEST_F(Plot_test, WarningBadgeCarriesEveryWarningInShortWhenTheStandardWarns) {
+  folder.Write("curve.csv", Recorded_curve_csv("bezborodow_St1594.csv"));
+  folder.Write("job.json", Job_json("拉伸试验", "curve.csv", Sheet_in_slope_mode));
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--json"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  json output = json::parse(run.out);
+  ASSERT_EQ(output["status"], 0);
+  size_t warnings = output["standard"]["warnings"].size();
+  ASSERT_GE(warnings, 3u);
+  Plot("拉伸试验", Sheet_in_slope_mode, "en.svg", {"--lang", "en"});
+  std::string english = Svg_text("en.svg");
+  EXPECT_NE(english.find("⚠ " + std::to_string(warnings) + " warnings of the standard evaluation"), std::string::npos)
+      << english;
+  for (const char* words : {"method's elastic segment in the plastic", "method's E differs from the standard's",
+                            "method's Fp at the start of the curve"})
+    EXPECT_NE(english.find(words), std::string::npos) << words << "\n" << english;
+  Plot("拉伸试验", Sheet_in_slope_mode, "zh.svg");
+  std::string chinese = Svg_text("zh.svg");
+  EXPECT_NE(chinese.find("⚠ 标准评定的警告 " + std::to_string(warnings) + " 条"), std::string::npos) << chinese;
+  EXPECT_NE(chinese.find("方法的弹性段位于塑性区"), std::string::npos) << chinese;
+
+  folder.Write("curve.csv", Rise_and_hardening_csv());
+  folder.Write("job.json", Job_json("拉伸试验", "curve.csv", Sheet_in_slope_mode));
+  run = Run_tmet(folder, {"run", "job.json", "--json"});
+  ASSERT_EQ(json::parse(run.out)["standard"]["warnings"].size(), 0u) << run.out;
+  Plot("拉伸试验", Sheet_in_slope_mode, "clean.svg", {"--lang", "en"});
+  EXPECT_EQ(Svg_text("clean.svg").find("⚠"), std::string::npos);
+}
+
+// The value a line of tmet's readable table gives for a name ("  ReH(MPa)  523.703").
+std::string Table_value(const std::string& table, const std::string& name) {
+  for (const std::string& line : Lines_of(table)) {
+    if (line.rfind("  " + name + " ", 0) != 0) continue;
+    std::string rest = line.substr(name.size() + 2);
+    size_t start = rest.find_first_not_of(' ');
+    return rest.substr(start, rest.find(' ', start) - start);
+  }
+  return "";
+}
+
+// The recorded 1045 bar yields with an upper yield point and a plateau: the
+// standards evaluation's ReH and ReL are labelled on the figure, its yield
+// range is in the legend, and every number is written as the table writes
+// it (the figure's own rounding once made a fixed E of 68.95 GPa "68.9").
+TEST_F(Plot_test, StandardYieldPointsAndRangeAreDrawnWithTheTablesNumbers) {
+  folder.Write("curve.csv", Recorded_curve_csv("gibbons_1045N_1.csv"));
+  json job = {{"settings",
+               {{"load", "负荷"},
+                {"deformation", "变形"},
+                {"outputs", {"Fsu", "σsu", "FsL", "σsL", "Fb", "σb"}},
+                {"elastic", "slope"},
+                {"yield", "auto"}}},
+              {"specimen", Recorded_specimen("gibbons_1045N_1.csv")},
+              {"standard", {{"modulus", {{"E", 68.95}}}}}};
+  folder.Write("job.json", Job_json("拉伸试验", "curve.csv", job));
+  Program_run run = Run_tmet(folder, {"run", "job.json"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  Plot("拉伸试验", job, "out.svg", {"--lang", "en"});
+  std::string text = Svg_text("out.svg");
+  for (const char* name : {"ReH", "ReL", "Rp0.2"}) {
+    std::string value = Table_value(run.out, std::string(name) + "(MPa)");
+    ASSERT_FALSE(value.empty()) << name << "\n" << run.out;
+    EXPECT_NE(text.find(std::string(name) + " = " + value + " MPa"), std::string::npos) << name << "\n" << text;
+  }
+  EXPECT_EQ(Table_value(run.out, "E(GPa)"), "68.95") << run.out;
+  EXPECT_NE(text.find("standard: modulus E = 68.95 GPa"), std::string::npos) << text;
+  EXPECT_NE(text.find("standard: yield range (Ae)"), std::string::npos) << text;
+}
+
 }  // namespace

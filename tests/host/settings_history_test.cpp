@@ -4,7 +4,11 @@
 // no settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "host_test_support.h"
 
@@ -61,12 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                       json::object()));
 
 // A job without a settings block evaluates with the outputs an earlier job
-// saved; when they divide by a size its specimen does not give, the job fails
-// naming that field instead of the component's division by zero.
+// saved; those that divide by a size its specimen does not give are null
+// with the reason and the job runs, the others are calculated. A size given
+// as 0 that one of them divides by stops the method: the job fails naming
+// that field instead of the component's division by zero.
 struct Missing_size_case {
   const char* name;
   json specimen;
-  std::string error;
+  std::vector<std::string> not_calculated;  // keys
+  std::string error;                        // when the job fails
 };
 
 void PrintTo(const Missing_size_case& c, std::ostream* os) { *os << c.name; }
@@ -78,27 +85,41 @@ TEST_P(Stored_outputs_test, NeedingASizeTheSpecimenLacksNameTheField) {
   Write_jobs(folder, {{"outputs", {"Fb", "σb", "δg", "E"}}});
   Outcome_of(folder, "later.json");
   folder.Write("bare.json", Job_json("拉伸试验", "curve.csv", {{"specimen", GetParam().specimen}}));
-  Program_run run = Run_tmet(folder, {"run", "bare.json"});
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "tmet: bare.json: " + GetParam().error + "\n");
+  Program_run run = Run_tmet(folder, {"run", "bare.json", "--json"});
+  if (!GetParam().error.empty()) {
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tmet: bare.json: " + GetParam().error + "\n");
+    return;
+  }
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::map<std::string, std::string> whys;
+  json outcome = json::parse(run.out);
+  for (const json& result : outcome["results"])
+    whys[result["key"].get<std::string>()] = result.value("why", "");
+  ASSERT_EQ(whys.size(), 4u);
+  for (const auto& [key, why] : whys) {
+    bool needs = std::find(GetParam().not_calculated.begin(), GetParam().not_calculated.end(), key) !=
+                 GetParam().not_calculated.end();
+    EXPECT_EQ(why.find("is missing") != std::string::npos, needs) << key << ": " << why;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Specimens, Stored_outputs_test,
-    ::testing::Values(
-        Missing_size_case{"NoCrossSection",
-                          {{"gauge", 50}},
-                          "\"specimen.a\" is missing: the stored settings want a result that divides by the "
-                          "cross-section, give shape and a (mm)"},
-        Missing_size_case{"NoGauge",
-                          {{"shape", "圆形"}, {"a", 10}},
-                          "\"specimen.gauge\" is missing: the stored settings want a result that is a percentage "
-                          "of the gauge length, give gauge (mm)"},
-        Missing_size_case{"NoSizeAtAll",
-                          json::object(),
-                          "\"specimen.a\" is missing, and gauge too: the stored settings want a result that "
-                          "divides by the cross-section or the gauge length, give shape, a and gauge (mm)"}),
+    ::testing::Values(Missing_size_case{"NoCrossSection", {{"gauge", 50}}, {"σb", "E"}, ""},
+                      Missing_size_case{"NoGauge", {{"shape", "圆形"}, {"a", 10}}, {"δg", "E"}, ""},
+                      Missing_size_case{"NoSizeAtAll", json::object(), {"σb", "δg", "E"}, ""},
+                      Missing_size_case{"DiameterZero",
+                                        {{"shape", "圆形"}, {"a", 0}, {"gauge", 50}},
+                                        {},
+                                        "\"specimen.a\" is 0: the stored settings want a result that divides by the "
+                                        "cross-section, give shape and a (mm)"},
+                      Missing_size_case{"GaugeZero",
+                                        {{"shape", "圆形"}, {"a", 10}, {"gauge", 0}},
+                                        {},
+                                        "\"specimen.gauge\" is 0: the stored settings want a result that is a "
+                                        "percentage of the gauge length, give gauge (mm)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -71,12 +71,23 @@ CASES = [
     ("tensile_l0_zero", "拉伸试验", "steel_yield.csv", TENSILE, {**ROUND, "l0": 0}, None),
     ("tensile_lu_zero", "拉伸试验", "steel_yield.csv", TENSILE, {**ROUND, "lu": 0}, None),
     ("tensile_gauge_zero_modulus", "拉伸试验", "steel_yield.csv", STRENGTH, {**ROUND, "gauge": 0}, None),
-    # bad specimens and jobs: the same error from each host
+    # a size that a wanted result divides by is not given: that result is
+    # not calculated, with the reason; the job runs
     ("tensile_stress_without_size", "拉伸试验", "steel_yield.csv", STRENGTH, {"gauge": 50}, None),
     ("tensile_diameter_text", "拉伸试验", "steel_yield.csv", STRENGTH, {**ROUND, "a": "ten"}, None),
     ("tensile_extension_without_gauge", "拉伸试验", "steel_yield.csv", TENSILE, {"shape": "圆形", "a": 10}, None),
+    ("tensile_total_without_gauge", "拉伸试验", "steel_yield.csv",
+     {**CHANNELS, "outputs": ["Ft", "σt", "Fb", "σb", "δgt"], "total": "0.5", "elastic": "slope"},
+     {"shape": "圆形", "a": 10}, None),
+    ("tensile_neither_size", "拉伸试验", "steel_yield.csv", TENSILE, {"l0": 50, "lu": 62}, None),
     ("tensile_rectangle_without_width", "拉伸试验", "alloy_continuous.csv", STRENGTH,
      {"shape": "矩形", "a": 3, "gauge": 50}, None),
+    ("tensile_tube_without_wall", "拉伸试验", "steel_yield.csv", TENSILE,
+     {"shape": "管形", "a": 20, "gauge": 50, "l0": 50, "lu": 60}, None),
+    ("compression_without_size", "压缩试验", "compression.csv", COMPRESSION, {"gauge": 20}, None),
+    # bad specimens and jobs: the same error from each host
+    ("tensile_stress_with_diameter_zero", "拉伸试验", "steel_yield.csv", STRENGTH, {**ROUND, "a": 0}, None),
+    ("tensile_extension_with_gauge_zero", "拉伸试验", "steel_yield.csv", TENSILE, {**ROUND, "gauge": 0}, None),
     ("tensile_stored_settings_no_specimen", "拉伸试验", "steel_yield.csv", None, None, None),
     ("fatigue_cycles_text", "低周疲劳试验", "steel_yield.csv", None, {"l0": "many"}, None),
     ("tensile_unknown_output", "拉伸试验", "steel_yield.csv", {**CHANNELS, "outputs": ["Fbc"]}, ROUND, None),
@@ -105,10 +116,18 @@ EXPECTED = {
     "tensile_l0_zero": {"warnings": ['"specimen.l0" = 0']},
     "tensile_lu_zero": {"warnings": ['"specimen.lu" = 0']},
     "tensile_gauge_zero_modulus": {"warnings": ['"specimen.gauge" = 0']},
-    "tensile_stress_without_size": {"error": '"specimen.a" is missing: σb divides by the cross-section'},
-    "tensile_diameter_text": {"error": '"specimen.a" must be a positive number (mm), not a text: σb'},
-    "tensile_extension_without_gauge": {"error": '"specimen.gauge" is missing: δg is a percentage of the gauge'},
-    "tensile_rectangle_without_width": {"error": '"specimen.b" is needed for a rectangle'},
+    "tensile_stress_without_size": {"status": 0, "area": 0, "why": {"σb": '"specimen.a" is missing: σb divides',
+                                                                   "E": '"specimen.a" is missing'}},
+    "tensile_diameter_text": {"area": 0, "why": {"σb": '"specimen.a" must be a positive number (mm), not a text'}},
+    "tensile_extension_without_gauge": {"why": {"δg": '"specimen.gauge" is missing: δg is a percentage of the gauge',
+                                                "E": '"specimen.gauge" is missing'}},
+    "tensile_total_without_gauge": {"why": {key: '"specimen.gauge" is missing' for key in ("Ft0.5", "σt0.5", "δgt")}},
+    "tensile_neither_size": {"area": 0, "why": {"σb": '"specimen.a" is missing', "δg": '"specimen.gauge" is missing'}},
+    "tensile_rectangle_without_width": {"area": 0, "why": {"σb": '"specimen.b" is needed for a rectangle'}},
+    "tensile_tube_without_wall": {"area": 0, "why": {"σb": '"specimen.b" is needed for a tube'}},
+    "compression_without_size": {"area": 0, "why": {"σbc": '"specimen.a" is missing', "Ec": '"specimen.a" is missing'}},
+    "tensile_stress_with_diameter_zero": {"error": '"specimen.a" is 0: σb divides by the cross-section'},
+    "tensile_extension_with_gauge_zero": {"error": '"specimen.gauge" is 0: δg is a percentage of the gauge length'},
     "tensile_unknown_output": {"error": '"Fbc" is not an output of 拉伸试验'},
 }
 
@@ -118,8 +137,9 @@ def expect(answer, expected):
         assert expected["error"] in answer.get("error", ""), answer
         return
     assert "error" not in answer, answer
-    if "status" in expected:
-        assert answer["status"] == expected["status"]
+    for field in ("status", "area"):
+        if field in expected:
+            assert answer[field] == expected[field], (field, answer[field])
     whys = {r["key"]: r.get("why", "") for r in answer["results"]}
     for key, words in expected.get("why", {}).items():
         assert words in whys[key], (key, whys[key])

@@ -310,7 +310,7 @@ def test_plot_draws_the_curve_and_the_elastic_line():
     load, extension = read_example_curve(EXAMPLES / "steel_yield.csv")
     result = tmet.evaluate(load, extension, settings=fields["settings"], specimen=fields["specimen"])
     figure, ax = plt.subplots()
-    result.plot(ax)
+    result.plot(ax, language="en")
     labels = [line.get_label() for line in ax.get_lines()]
-    assert "curve" in labels and "elastic line" in labels
+    assert "test curve" in labels and "elastic line (method)" in labels
     plt.close(figure)

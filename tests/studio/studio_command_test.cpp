@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
+#include <regex>
 #include <set>
 
 #include "jobs/apply_settings.h"
@@ -41,7 +42,7 @@ TEST_F(Studio_command_test, EvaluatesSavesExportsAndRendersTheWindow) {
   std::string header, line;
   std::getline(in, header);
   std::getline(in, line);
-  EXPECT_EQ(header, "test,method,status,area(mm²),Fsu(kN),σsu(Mpa),FsL(kN),σsL(Mpa),Fb(kN),σb(Mpa),δg(%),E(GPa),δ50(%)");
+  EXPECT_EQ(header, "\xEF\xBB\xBFtest,method,status,area(mm²),Fsu(kN),σsu(Mpa),FsL(kN),σsL(Mpa),Fb(kN),σb(Mpa),δg(%),E(GPa),δ50(%)");
   EXPECT_EQ(line, "steel_yield,拉伸试验,0,78.53982,22.721,289.3,20.578,262,33.772,430,19.8,205,24");
   EXPECT_TRUE(std::filesystem::exists(database));
 }
@@ -144,10 +145,11 @@ TEST_F(Studio_command_test, WritesThePdfReportOfASeriesAndTheFigureOfATest) {
   std::string start(5, '\0');
   in.read(start.data(), 5);
   EXPECT_EQ(start, "%PDF-");
-  // Read back with poppler: the statistics page of the lot, then a page per test.
+  // Read back with poppler: the statistics of the lot first, then each test
+  // with its figure.
   std::string info = Output_of("pdfinfo '" + pdf.string() + "'");
   ASSERT_NE(info.find("Pages:"), std::string::npos) << info;
-  EXPECT_EQ(std::stoi(info.substr(info.find("Pages:") + 6)), 3);
+  EXPECT_GE(std::stoi(info.substr(info.find("Pages:") + 6)), 3);
   std::string statistics = Output_of("pdftotext -layout -f 1 -l 1 '" + pdf.string() + "' -");
   EXPECT_NE(statistics.find("Series statistics"), std::string::npos) << statistics;
   EXPECT_NE(statistics.find("2 specimens"), std::string::npos) << statistics;
@@ -155,7 +157,10 @@ TEST_F(Studio_command_test, WritesThePdfReportOfASeriesAndTheFigureOfATest) {
   EXPECT_NE(statistics.find("362.3"), std::string::npos) << statistics;
   for (const char* job : {"steel_yield.json", "alloy_rp02.json"})
     EXPECT_NE(statistics.find(job), std::string::npos) << statistics;
-  std::string alloy = Output_of("pdftotext -layout -f 3 -l 3 '" + pdf.string() + "' -");
+  std::string whole = Output_of("pdftotext -layout '" + pdf.string() + "' -");
+  std::smatch header;
+  ASSERT_TRUE(std::regex_search(whole, header, std::regex(R"(Test report\s+alloy_rp02\.json)"))) << whole;
+  std::string alloy = header.suffix().str();
   for (const char* text : {"Test report", "alloy_rp02.json", "σp0.2(MPa)", "268.1"})
     EXPECT_NE(alloy.find(text), std::string::npos) << text << "\n" << alloy;
   ASSERT_TRUE(Window().Export_figure(Q(svg), false)) << Window().Last_error().toStdString();

@@ -87,14 +87,37 @@ TEST(Series_statistics, TextbookSample) {
   EXPECT_DOUBLE_EQ(statistics[0].cv, std::sqrt(32.0 / 7) / 5 * 100);
 }
 
+// The side-by-side table marks where the method and the standard part by
+// more than 10 %: the recorded 1045 bar's σsL 737.1 MPa (the method took
+// the maximum force) beside ReL 494.9 MPa is 48.9 % off; σsu 520.9 beside
+// ReH 523.7 (0.5 %) is not marked.
+TEST(Standard_rows, MarkTheMethodsValuesThatDisagreeWithTheStandard) {
+  Standard_comparison comparison;
+  comparison.standard.modulus.why.sentence = "no band";
+  comparison.standard.results = {{"ReH", "MPa", 523.703, {}, 79}, {"ReL", "MPa", 494.901, {}, 94}};
+  Test_result result;
+  result.results = {{"σsu(Mpa)", 520.9f, {}}, {"σsL(Mpa)", 737.1f, {}}};
+  std::vector<Standard_row> rows = Standard_rows(comparison, result);
+  ASSERT_EQ(rows.size(), 3u);  // E, ReH, ReL
+  EXPECT_EQ(rows[1].look, Standard_row::Look::Plain);
+  EXPECT_EQ(rows[1].note, "row 79");
+  EXPECT_EQ(rows[2].look, Standard_row::Look::Warned);
+  EXPECT_EQ(rows[2].note, "row 94 · the method's value differs by +48.9 %");
+}
+
 TEST(Results_csv, OneLinePerTestAndTheStatisticsBelow) {
   std::vector<Studio_test> series = {Evaluated("a", {{"Fb(kN)", 33.772f, {}}, {"σb(Mpa)", 430.f, {}}}),
                                      Evaluated("b, second", {{"Fb(kN)", 32.5f, {}}, {"σb(Mpa)", 0.f, "not calculated"}})};
   std::string csv = Results_csv(series, true);
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "test,method,status,area(mm²),Fb(kN),σb(Mpa)");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "\xEF\xBB\xBFtest,method,status,area(mm²),Fb(kN),σb(Mpa)");
   EXPECT_NE(csv.find("\na,拉伸试验,0,78.5,33.772,430\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\n\"b, second\",拉伸试验,0,78.5,32.5,\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\nmean,,,,33.136,430\n"), std::string::npos) << csv;
+  // σb was calculated once: its spread is unknown, not 0. Fb: 33.772 and
+  // 32.5 as float32 (33.7719994) give s = 1.2719994 / √2 = 0.899439 and
+  // CV = s / 33.136 = 2.71439 %.
+  EXPECT_NE(csv.find("\nsd,,,,0.899439,\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\nCV(%),,,,2.71439,\n"), std::string::npos) << csv;
 }
 
 }  // namespace

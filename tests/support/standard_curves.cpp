@@ -1,5 +1,7 @@
 #include "standard_curves.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +95,16 @@ Test_curve Recorded_curve(const std::string& file) {
   if (file == "bezborodow_Al5005.csv") return Bezborodow(file, 3.0, 11.9);
   if (file.rfind("matcal_", 0) == 0) return Matcal(file);
   throw std::runtime_error("no conversion known for " + file);
+}
+
+std::string Curve_csv(const Test_curve& curve) {
+  std::string csv = "负荷,变形\n";
+  char row[64];
+  for (size_t k = 0; k < curve.F.size() && k < curve.x.size(); ++k) {
+    std::snprintf(row, sizeof row, "%.9g,%.9g\n", curve.F[k], curve.x[k]);
+    csv += row;
+  }
+  return csv;
 }
 
 std::vector<double> Recorded_stress_MPa(const std::string& file) {

@@ -29,6 +29,10 @@ double Quantity_value(const tmet::standard::Standard_result& r, const std::strin
 // file cannot be read.
 Test_curve Recorded_curve(const std::string& file);
 
+// A curve as the text of a job's curve file: the header "负荷,变形", then
+// load (N) and deformation (mm) with 9 significant digits, one row a line.
+std::string Curve_csv(const Test_curve& curve);
+
 // The stress column (MPa) that the testing machine's software wrote beside
 // the load in bezborodow_St1594.csv or bezborodow_Al5005.csv.
 std::vector<double> Recorded_stress_MPa(const std::string& file);
