@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Judged_case{"plain_blank_line", "F,x\n0,0\n\n1,2\n2,4\n", true},
                     Judged_case{"an_empty_value", "F,x\n0,0\n1,\n2,4\n", false},
                     Judged_case{"an_empty_value_among_the_lines_judged", Long_file(390, "7,"), false},
-                    Judged_case{"a_comment_line_moves_the_lines_judged", Long_file(10, "# a note") , true},
+                    Judged_case{"a_comment_line", Long_file(10, "# a note"), true},
                     Judged_case{"a_specimen_value_beside_the_first_row", "F,x,L0\n0,0,50\n1,2,\n2,4,\n3,6,\n", false},
                     Judged_case{"quoted_names", "\"F\",\"x\"\n0,0\n1,2\n2,4\n", false},
                     Judged_case{"a_preamble", "Test,1\nF,x\n0,0\n1,2\n2,4\n", false},
