@@ -30,9 +30,11 @@ struct Callback_scope {
   ~Callback_scope() { flag = false; }
 };
 
+}  // namespace
+
 // Specimen value index of a call: its kind is read as the int a C caller
 // may have stored there, any value, before it is taken for the enum.
-Specimen_value Specimen_of(const tmet_value& value, size_t index) {
+Specimen_value Specimen_value_of(const tmet_value& value, size_t index) {
   int kind = 0;
   static_assert(sizeof kind == sizeof value.kind);
   std::memcpy(&kind, &value.kind, sizeof kind);
@@ -42,8 +44,6 @@ Specimen_value Specimen_of(const tmet_value& value, size_t index) {
   throw Host_error("specimen", "value " + std::to_string(index) + " has the kind " + std::to_string(kind) +
                                    ", not TMET_VALUE_EMPTY (0), TMET_VALUE_NUMBER (1) or TMET_VALUE_TEXT (2)");
 }
-
-}  // namespace
 
 Component_session::Component_session(const tmet_callbacks* callbacks) : session_(Call_name, this) {
   if (callbacks != nullptr) callbacks_ = *callbacks;
@@ -120,7 +120,7 @@ Job Component_session::Job_of_call(const tmet_marks* marks, const tmet_value* sp
     job.segment = {marks->segment_first_row, marks->segment_last_row, marks->segment_channel};
   }
   if (specimen != nullptr)
-    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_of(specimen[k], k);
+    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_value_of(specimen[k], k);
   return job;
 }
 
