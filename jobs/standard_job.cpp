@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 
 namespace tmet::jobs {
 
@@ -65,7 +66,8 @@ std::vector<std::string> Report(const json& value, const std::string& path) {
     if (!entry.is_string()) throw Host_error(path, "\"standard.report\" must be a list of symbols");
     std::string symbol = entry.get<std::string>();
     if (!Known_symbol(symbol))
-      throw Host_error(path, "\"standard.report\" names an unknown quantity \"" + symbol + "\"");
+      throw Host_error(path, "\"standard.report\" names an unknown quantity \"" + Excerpt(symbol) +
+                                 "\" (Rp, Rt, Rpc and Rtc take an extension in percent, above 0 and at most 100)");
     symbols.push_back(symbol);
   }
   return symbols;
@@ -145,6 +147,12 @@ tmet::standard::Uncertainty_inputs Uncertainty(const json& value, const std::str
   return in;
 }
 
+std::string Channel_name(const json& value, const std::string& path) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    throw Host_error(path, "\"standard.crosshead\" must be the name of a channel of the curve");
+  return value.get<std::string>();
+}
+
 }  // namespace
 
 std::optional<double> Extension_of_symbol(const std::string& symbol, const std::string& lead) {
@@ -153,7 +161,7 @@ std::optional<double> Extension_of_symbol(const std::string& symbol, const std::
   const char* last = symbol.data() + symbol.size();
   double value = 0;
   auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || !(value > 0) || !std::isfinite(value)) return std::nullopt;
+  if (error != std::errc() || end != last || !(value > 0) || !(value <= 100)) return std::nullopt;
   return value;
 }
 
@@ -164,6 +172,9 @@ Standard_job Read_standard_block(const json& value, const std::string& path) {
     if (item.key() == "band") job.band_percent = Band(item.value(), path);
     else if (item.key() == "modulus") Modulus(item.value(), path, job);
     else if (item.key() == "report") job.report = Report(item.value(), path);
+    else if (item.key() == "extensometer_removed_at_mm") job.extensometer_removed_at_mm =
+        Positive_number(item.value(), path, "standard.extensometer_removed_at_mm");
+    else if (item.key() == "crosshead") job.crosshead = Channel_name(item.value(), path);
     else if (item.key() == "material") job.material = Material(item.value(), path);
     else if (item.key() == "n_range") job.n_range = N_range(item.value(), path);
     else if (item.key() == "final") job.final_section = Final(item.value(), path);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <memory>
@@ -44,6 +45,9 @@ class Main_window : public QMainWindow {
   bool Save_test();
   bool Reopen_test(long long id);
   bool Add_to_series(const QString& path);  // opens, evaluates and adds a test file
+  // The same for several files: with a database, none is stored unless all
+  // open, evaluate and are stored.
+  bool Add_all_to_series(const QStringList& paths);
   bool Export_results_csv(const QString& path);
   // The PDF test report (of the series when it holds tests, else of the
   // test) and the figure of the test (.svg, .png, .pdf); false without the
@@ -91,6 +95,9 @@ class Main_window : public QMainWindow {
   void Take_test(Studio_test test);
   void Show_results();
   void Show_series();
+  // The tests of the lot read from the database; the damaged ones named.
+  void Take_series(Series_load loaded);
+  QString Damaged_text() const;
   void Show_standard();
   void Menus_raised(const std::optional<jobs::Job_settings>& confirmed);
   void Marks_edited();
@@ -107,6 +114,7 @@ class Main_window : public QMainWindow {
   Component_session& session_;
   Studio_test test_;
   std::vector<Studio_test> series_;
+  QStringList damaged_;  // a line for each test of the lot that could not be read
   std::unique_ptr<Test_database> database_;
   Curve_replay replay_;
 
