@@ -12,8 +12,11 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoCommand>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "jobs/host_error.h"
 #include "jobs/output.h"
@@ -54,6 +57,18 @@ void Put(QTableWidget* table, int row, int column, const QString& text) {
 }
 
 QString Figure_text(double value) { return QString::number(value, 'g', 6); }
+
+// An undoable step: what redo and undo each apply.
+class Step : public QUndoCommand {
+ public:
+  Step(const QString& text, std::function<void()> apply, std::function<void()> revert)
+      : QUndoCommand(text), apply_(std::move(apply)), revert_(std::move(revert)) {}
+  void redo() override { apply_(); }
+  void undo() override { revert_(); }
+
+ private:
+  std::function<void()> apply_, revert_;
+};
 
 void Put_colored(QTableWidget* table, int row, int column, const QString& text, const QColor& background) {
   Put(table, row, column, text);
@@ -120,11 +135,28 @@ void Main_window::Build_menus() {
       test, tr("&Evaluate"), QKeySequence(Qt::Key_F5), [this] { Evaluate(); }, "Evaluate_action");
   add(
       test, tr("&Replay live"), QKeySequence(Qt::Key_F6), [this] { Start_replay(rate_->value()); }, "Replay_action");
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  QAction* undo = undo_.createUndoAction(this, tr("&Undo"));
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  undo->setObjectName(QStringLiteral("Undo_action"));
+  QAction* redo = undo_.createRedoAction(this, tr("&Redo"));
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  redo->setObjectName(QStringLiteral("Redo_action"));
+  edit->addAction(undo);
+  edit->addAction(redo);
   QMenu* view = menuBar()->addMenu(tr("&View"));
   add(
       view, tr("The &test"), QKeySequence(Qt::CTRL | Qt::Key_1), [this] { Show_page(0); }, "Test_page_action");
   add(
-      view, tr("The &series"), QKeySequence(Qt::CTRL | Qt::Key_2), [this] { Show_page(1); }, "Series_page_action");
+      view, tr("The &series"), QKeySequence(Qt::CTRL | Qt::Key_2),
+      [this] {
+        Show_page(1);
+        grid_->setFocus();
+        // On a size: typing there edits it.
+        if (grid_->rowCount() > 0 && grid_->currentColumn() < Specimen_grid::Column_a)
+          grid_->setCurrentCell(std::max(grid_->currentRow(), 0), Specimen_grid::Column_a);
+      },
+      "Series_page_action");
   view->addSeparator();
   english_ = view->addAction(tr("Reports and figures in &English"));
   english_->setObjectName(QStringLiteral("English_action"));
@@ -132,8 +164,10 @@ void Main_window::Build_menus() {
 }
 
 QString Main_window::Dialog_folder() const {
+  // Not a folder removed since.
   QStringList recent = Recent_files();
-  return recent.isEmpty() ? QString() : QFileInfo(recent.front()).absolutePath();
+  return recent.isEmpty() || !QFileInfo(recent.front()).absoluteDir().exists() ? QString()
+                                                                                : QFileInfo(recent.front()).absolutePath();
 }
 
 QStringList Main_window::Recent_files() const {
@@ -260,9 +294,8 @@ QWidget* Main_window::Build_series_panel() {
   database_label_ = new QLabel(tr("No database open: the series is kept in memory."), page);
   database_label_->setWordWrap(true);
   layout->addWidget(database_label_);
-  series_list_ = new QListWidget(page);
-  series_list_->setObjectName(QStringLiteral("Series_list"));
-  layout->addWidget(series_list_, 1);
+  grid_ = new Specimen_grid(page);
+  layout->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout();
   auto* add = new QPushButton(tr("Add current test"), page);
   auto* reopen = new QPushButton(tr("Reopen selected"), page);
@@ -274,7 +307,13 @@ QWidget* Main_window::Build_series_panel() {
   connect(add, &QPushButton::clicked, this, [this] { Save_test(); });
   connect(reopen, &QPushButton::clicked, this, &Main_window::Reopen_selected);
   connect(load, &QPushButton::clicked, this, [this] { Set_lot(lot_->text()); });
-  connect(series_list_, &QListWidget::itemDoubleClicked, this, &Main_window::Reopen_selected);
+  connect(grid_, &Specimen_grid::Specimen_edited, this, &Main_window::Edit_series_specimen);
+  connect(grid_, &Specimen_grid::Edit_refused, this, &Main_window::Fail);
+  // The ID, shape, status and results cells are not edited: a double click
+  // there opens the test.
+  connect(grid_, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem* item) {
+    if (!(item->flags() & Qt::ItemIsEditable)) Reopen_selected();
+  });
   return page;
 }
 
@@ -294,6 +333,7 @@ void Main_window::Take_test(Studio_test test) {
   view_->Set_test(nullptr);  // the view lets go of the old test first
   session_.Close_settings_dialogs();
   test_ = std::move(test);
+  undo_.clear();  // the steps were those of the test before
   session_.Select_method(test_);
   session_.Apply_configuration(test_);
 }
@@ -345,7 +385,49 @@ void Main_window::Menus_raised(const std::optional<Job_settings>& confirmed) {
 }
 
 void Main_window::Marks_edited() {
-  test_.marks = view_->Marks();
+  Studio_marks before = test_.marks, after = view_->Marks();
+  undo_.push(new Step(
+      tr("marks"), [this, after] { Apply_marks(after); }, [this, before] { Apply_marks(before); }));
+}
+
+void Main_window::Apply_marks(const Studio_marks& marks) {
+  test_.marks = marks;
+  view_->Set_marks(marks);
+}
+
+bool Main_window::Edit_series_specimen(int row, const Specimen& specimen) {
+  if (row < 0 || static_cast<size_t>(row) >= series_.size()) return Fail(tr("No test %1 in the series").arg(row));
+  Specimen before = series_[static_cast<size_t>(row)].specimen;
+  QString name = Q(series_[static_cast<size_t>(row)].name);
+  undo_.push(new Step(
+      tr("sizes of %1").arg(name), [this, row, specimen] { Set_series_specimen(row, specimen); },
+      [this, row, before] { Set_series_specimen(row, before); }));
+  return last_error_.isEmpty();
+}
+
+bool Main_window::Set_series_specimen(int row, const Specimen& specimen) {
+  Clear_error();
+  Studio_test& test = series_[static_cast<size_t>(row)];
+  test.specimen = specimen;
+  bool on_screen = test.source == test_.source && test.name == test_.name;
+  try {
+    session_.Evaluate(test);
+    if (database_) database_->Save(lot_->text().toStdString(), test);
+    // The component goes back to the test on screen.
+    session_.Select_method(test_);
+    session_.Apply_configuration(test_);
+  } catch (const Host_error& error) {
+    Show_series();
+    return Fail(Q(error.what()));
+  }
+  if (on_screen) {
+    test_.specimen = test.specimen;
+    test_.result = test.result;
+    specimen_->Show_specimen(test_.specimen);
+    Show_results();
+  }
+  Show_series();
+  return true;
 }
 
 bool Main_window::Evaluate() {
@@ -484,18 +566,13 @@ bool Main_window::Reopen_test(long long id) {
 }
 
 void Main_window::Reopen_selected() {
-  int row = series_list_->currentRow();
+  int row = grid_->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= series_.size()) return;
   Reopen_test(database_ ? series_[static_cast<size_t>(row)].id : row);
 }
 
 void Main_window::Show_series() {
-  series_list_->clear();
-  for (const Studio_test& test : series_) {
-    QString line = Q(test.name);
-    if (test.result) line += QStringLiteral("  —  ") + Q(Status_text(*test.result)).section(QLatin1Char('\n'), 0, 0);
-    series_list_->addItem(line);
-  }
+  grid_->Show_series(series_);
   std::vector<Result_statistics> statistics = Series_statistics(series_);
   statistics_->setRowCount(static_cast<int>(statistics.size()));
   for (size_t k = 0; k < statistics.size(); ++k) {

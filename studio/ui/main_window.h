@@ -1,22 +1,23 @@
 // The main window of the workstation: the menu bar with the usual shortcuts
 // (File: open, recent files, add to the series, database, save, export,
 // print the report to PDF, the figure, quit; Test: settings, evaluate,
-// replay; View: the test or the series page, English reports), the toolbar
+// replay; Edit: undo and redo of marks and specimen sizes; View: the test
+// or the series page, English reports), the toolbar
 // (open, method, settings, evaluate, replay, database, export), the curve
 // view, and beside it the specimen form, the method's results with its
-// message, the standards evaluation and the test series with its
-// statistics.
+// message, the standards evaluation and the test series: its specimen grid
+// and its statistics.
 #pragma once
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QUndoStack>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "studio/model/test_database.h"
 #include "studio/ui/curve_view.h"
 #include "studio/ui/specimen_form.h"
+#include "studio/ui/specimen_grid.h"
 
 namespace tmet::studio {
 
@@ -51,6 +53,9 @@ class Main_window : public QMainWindow {
   bool Export_report_pdf(const QString& path, bool english);
   bool Export_figure(const QString& path, bool english);
   void Start_replay(double rate);
+  // Gives the series' test of that row the specimen and evaluates it again
+  // (the test on screen too when it is that test); an undoable step.
+  bool Edit_series_specimen(int row, const Specimen& specimen);
 
   Curve_view* View() const { return view_; }
   Specimen_form* Specimen_editor() const { return specimen_; }
@@ -58,6 +63,10 @@ class Main_window : public QMainWindow {
   const std::vector<Studio_test>& Series() const { return series_; }
   QTableWidget* Results_table() const { return results_; }
   QTableWidget* Statistics_table() const { return statistics_; }
+  Specimen_grid* Grid() const { return grid_; }
+  // The marks and specimen edits of the test on screen and the series,
+  // since that test was opened (Ctrl+Z, Ctrl+Shift+Z).
+  QUndoStack& Undo_stack() { return undo_; }
   QTableWidget* Standard_table() const { return standard_; }
   QLabel* Plausibility_label() const { return standard_note_; }
   QString Last_error() const { return last_error_; }
@@ -94,6 +103,8 @@ class Main_window : public QMainWindow {
   void Show_standard();
   void Menus_raised(const std::optional<jobs::Job_settings>& confirmed);
   void Marks_edited();
+  void Apply_marks(const Studio_marks& marks);
+  bool Set_series_specimen(int row, const Specimen& specimen);
   bool Fail(const QString& what);
   void Clear_error();
   void Pick_and_open();
@@ -109,6 +120,7 @@ class Main_window : public QMainWindow {
   std::vector<Studio_test> series_;
   std::unique_ptr<Test_database> database_;
   Curve_replay replay_;
+  QUndoStack undo_;
 
   Curve_view* view_;
   QComboBox* methods_;
@@ -120,7 +132,7 @@ class Main_window : public QMainWindow {
   QLabel* message_;
   QLabel* standard_note_;
   QLineEdit* lot_;
-  QListWidget* series_list_;
+  Specimen_grid* grid_;
   QTableWidget* statistics_;
   QLabel* database_label_;
   QMenu* recent_menu_ = nullptr;

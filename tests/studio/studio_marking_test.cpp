@@ -162,6 +162,42 @@ TEST_F(Studio_marking_test, DraggingAMarkMovesItToAnotherSample) {
   Expect_marked_at(view, Window().Test().marks.points[0].row, 120);
 }
 
+// Each marking gesture is one step: Ctrl+Z takes the marks back one gesture
+// at a time (the view and the test alike), Ctrl+Shift+Z puts them again.
+TEST_F(Studio_marking_test, UndoAndRedoTakeMarkingGesturesBackAndForth) {
+  Open_steel_sheet();
+  Curve_view* view = Window().View();
+  int32_t first_row = Window().Test().marks.points[0].row;
+  bool first_set = Window().Test().marks.point_set[0];
+  Choose(QStringLiteral("Sub_menu(0)"));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(60));
+  Choose(QStringLiteral("Stop_marking"));
+  int32_t clicked = Window().Test().marks.points[0].row;
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(60));
+  QTest::mouseMove(view, view->Pixel_of_row(200));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(200));
+  int32_t dragged = Window().Test().marks.points[0].row;
+  ASSERT_NE(clicked, dragged);
+  auto keys = [&](Qt::KeyboardModifiers modifiers) {
+    Window().activateWindow();
+    QTest::keyClick(&Window(), Qt::Key_Z, modifiers);
+  };
+  keys(Qt::ControlModifier);
+  EXPECT_EQ(Window().Test().marks.points[0].row, clicked);
+  EXPECT_EQ(view->Marks().points[0].row, clicked);
+  keys(Qt::ControlModifier);
+  EXPECT_EQ(Window().Test().marks.points[0].row, first_row);
+  EXPECT_EQ(Window().Test().marks.point_set[0], first_set);
+  EXPECT_EQ(view->Marks().point_set[0], first_set);
+  keys(Qt::ControlModifier | Qt::ShiftModifier);
+  keys(Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Window().Test().marks.points[0].row, dragged);
+  EXPECT_EQ(view->Marks().points[0].row, dragged);
+  // Another test opened starts with nothing to undo.
+  Open_steel_sheet();
+  EXPECT_FALSE(Window().Undo_stack().canUndo());
+}
+
 }  // namespace
 
 namespace {
