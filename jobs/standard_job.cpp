@@ -145,6 +145,12 @@ tmet::standard::Uncertainty_inputs Uncertainty(const json& value, const std::str
   return in;
 }
 
+std::string Channel_name(const json& value, const std::string& path) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    throw Host_error(path, "\"standard.crosshead\" must be the name of a channel of the curve");
+  return value.get<std::string>();
+}
+
 }  // namespace
 
 std::optional<double> Extension_of_symbol(const std::string& symbol, const std::string& lead) {
@@ -164,6 +170,9 @@ Standard_job Read_standard_block(const json& value, const std::string& path) {
     if (item.key() == "band") job.band_percent = Band(item.value(), path);
     else if (item.key() == "modulus") Modulus(item.value(), path, job);
     else if (item.key() == "report") job.report = Report(item.value(), path);
+    else if (item.key() == "extensometer_removed_at_mm") job.extensometer_removed_at_mm =
+        Positive_number(item.value(), path, "standard.extensometer_removed_at_mm");
+    else if (item.key() == "crosshead") job.crosshead = Channel_name(item.value(), path);
     else if (item.key() == "material") job.material = Material(item.value(), path);
     else if (item.key() == "n_range") job.n_range = N_range(item.value(), path);
     else if (item.key() == "final") job.final_section = Final(item.value(), path);

@@ -2,7 +2,8 @@
 // evaluation beside the method takes from the job (force band, a fixed
 // modulus, the quantities to report, the n-value's range, the final
 // cross-section, the time channel, the classes and measurement limits of the
-// uncertainty, whether the true curve is printed).
+// uncertainty, whether the true curve is printed, an extensometer taken off
+// on purpose and the crosshead channel that carries the extension on).
 //
 // Conventions: the band is in percent of Fm, the fixed modulus in GPa as the
 // file gives it; symbols are as the evaluation names them ("Rp0.2", "ReH");
@@ -37,6 +38,10 @@ struct Standard_job {
   std::optional<std::string> time_channel;                  // name of the curve's time column
   tmet::standard::Uncertainty_inputs uncertainty;
   bool true_curve = false;                                   // print the true curve in the JSON output
+  // The extensometer was taken off on purpose at this extension (mm); past
+  // it the extension is carried on by the channel named crosshead.
+  std::optional<double> extensometer_removed_at_mm;
+  std::optional<std::string> crosshead;
 };
 
 // Reads the block; a Host_error names the file and the field that is wrong.

@@ -40,6 +40,7 @@ json Modulus_json(const Standard_report& report) {
               {"unit", "GPa"},
               {"fixed", m.fixed},
               {"rows", m.first_row >= 0 && m.last_row >= m.first_row ? json({m.first_row, m.last_row}) : json(nullptr)},
+              {"n", m.rows},
               {"R2", m.determined ? Rounded(m.R2, 8) : json(nullptr)},
               {"Sm_m", m.determined ? Rounded(m.Sm_m) : json(nullptr)},
               {"quality_met", m.quality_met},
@@ -61,6 +62,7 @@ json Results_json(const Standard_report& report) {
   for (const Quantity* q : report.Reported()) {
     json entry = {{"symbol", q->symbol}, {"value", q->value ? Rounded(*q->value) : json(nullptr)}, {"unit", q->unit}};
     if (q->value && q->row >= 0) entry["row"] = q->row;
+    if (q->value && q->from_crosshead) entry["from_crosshead"] = true;
     if (!q->value) entry.update(Refusal_json(q->why));
     list.push_back(entry);
   }
@@ -89,6 +91,47 @@ json Yield_json(const Standard_report& report) {
   return {{"upper_row", y.upper_row}, {"lower_row", y.lower_row}, {"hardening_row", y.hardening_row}};
 }
 
+// The stable name of a fault of the extension channel, in the order of
+// Extension_fault_kind.
+const char* Fault_name(Extension_fault_kind kind) {
+  static constexpr const char* names[] = {"none", "frozen", "runs_back", "taken_off", "jumps", "removed"};
+  return names[static_cast<size_t>(kind)];
+}
+
+json Extension_fault_json(const Standard_result& r) {
+  const Extension_fault& f = r.extension_fault;
+  if (f.kind == Extension_fault_kind::None) return nullptr;
+  return {{"kind", Fault_name(f.kind)},
+          {"last_row", f.last_row},
+          {"continued_from_crosshead", f.continued_from_crosshead},
+          {"why", f.sentence}};
+}
+
+json Outliers_json(const Standard_result& r) {
+  json list = json::array();
+  for (const Outlier_row& o : r.outliers)
+    list.push_back({{"row", o.row},
+                    {"channel", o.force ? "force" : "extension"},
+                    {"recorded", Rounded(o.recorded, 8)},
+                    {"read_as", Rounded(o.replaced_by, 8)}});
+  return list;
+}
+
+json Loops_json(const Standard_result& r) {
+  json list = json::array();
+  for (const Loop_modulus& loop : r.loops) {
+    bool fitted = loop.E_MPa > 0;
+    list.push_back({{"rows", {loop.top_row, loop.bottom_row, loop.end_row}},
+                    {"fitted_rows", fitted ? json({loop.first_row, loop.last_row}) : json(nullptr)},
+                    {"n", loop.rows},
+                    {"E", fitted ? Rounded(loop.E_MPa / 1000) : json(nullptr)},
+                    {"R2", fitted ? Rounded(loop.R2, 8) : json(nullptr)},
+                    {"Sm_m", fitted ? Rounded(loop.Sm_m) : json(nullptr)},
+                    {"quality_met", loop.quality_met}});
+  }
+  return list;
+}
+
 std::vector<std::string> All_warnings(const Standard_report& report) {
   std::vector<std::string> all = report.result.warnings;
   all.insert(all.end(), report.method_warnings.begin(), report.method_warnings.end());
@@ -101,7 +144,8 @@ std::string Modulus_line(const Standard_report& report) {
   if (!m.determined) return "—  " + m.why.sentence;
   std::string text = Standard_modulus_text(m.E_MPa / 1000);
   if (m.fixed) return text + "  fixed" + (report.options.fixed_modulus->through_origin ? ", through the origin" : "");
-  return text + "  rows " + std::to_string(m.first_row) + "–" + std::to_string(m.last_row) + ", R² " +
+  return text + "  rows " + std::to_string(m.first_row) + "–" + std::to_string(m.last_row) + " (" +
+         std::to_string(m.rows) + "), R² " +
          Shortest(m.R2, 6) + ", Sm/m " + Shortest(m.Sm_m * 100, 3) + " %" +
          (m.quality_met ? "" : " (quality limits not met)");
 }
@@ -118,6 +162,10 @@ nlohmann::ordered_json Standard_object(const Standard_report& report) {
               {"Fm_row", r.Fm_row},
               {"end_row", r.end_row},
               {"fracture", r.fracture_detected},
+              {"Fm_defined", r.Fm_defined},
+              {"extension_fault", Extension_fault_json(r)},
+              {"outliers", Outliers_json(r)},
+              {"loops", Loops_json(r)},
               {"yield", Yield_json(report)},
               {"results", Results_json(report)},
               {"constructions", Constructions_json(report)},
@@ -141,10 +189,17 @@ std::string Standard_table(const Standard_report& report) {
         << " by ISO 6892-1 / ASTM E8, band " << Shortest(report.options.band_lower * 100, 6) << "–"
         << Shortest(report.options.band_upper * 100, 6) << " % of Fm\n";
   table << "  " << padded("E(GPa)", width - 2) << Modulus_line(report) << '\n';
+  for (const Loop_modulus& loop : report.result.loops) {
+    if (!(loop.E_MPa > 0)) continue;
+    table << "  " << padded("E loop(GPa)", width - 2) << Shortest(loop.E_MPa / 1000, 4) << "  unloading rows "
+          << loop.first_row << "–" << loop.last_row << " (" << loop.rows << "), R² " << Shortest(loop.R2, 6)
+          << ", Sm/m " << Shortest(loop.Sm_m * 100, 3) << " %" << (loop.quality_met ? "" : " (quality limits not met)")
+          << '\n';
+  }
   for (const Quantity* q : report.Reported()) {
     table << "  " << padded(q->symbol + "(" + q->unit + ")", width - 2);
     if (q->value)
-      table << Standard_value_text(*q->value) << '\n';
+      table << Standard_value_text(*q->value) << (q->from_crosshead ? "  (from the crosshead)" : "") << '\n';
     else table << "—  " << q->why.sentence << '\n';
   }
   if (report.further) table << Standard_further_table(*report.further, width);

@@ -54,6 +54,7 @@ Options Options_of(const Job& job, Test_kind kind) {
     options.band_upper = (*s.band_percent)[1] / 100;
   }
   if (s.fixed_E_GPa) options.fixed_modulus = Fixed_modulus{*s.fixed_E_GPa * 1000, s.through_origin};
+  options.extensometer_removed_at_mm = s.extensometer_removed_at_mm;
   if (s.report)
     for (const std::string& symbol : *s.report) {
       auto plastic = Extension_of_symbol(symbol, kind == Test_kind::Compression ? "Rpc" : "Rp");
@@ -106,6 +107,8 @@ Method_answer Method_answer_of(const Job& job, const Job_outcome& outcome, bool 
     if (!has_value) continue;
     if (name.rfind(compression ? "Ec(" : "E(", 0) == 0 && !m.E_GPa) m.E_GPa = result.value;
     if (name.rfind(compression ? "Fpc" : "Fp", 0) == 0 && !m.Fp_N) m.Fp_N = static_cast<double>(result.value) * 1000;
+    if (!compression && name.rfind("Fb", 0) == 0 && !m.Fm_N) m.Fm_N = static_cast<double>(result.value) * 1000;
+    if (!compression && name.rfind("δ", 0) == 0) m.elongations.push_back(name.substr(0, name.find('(')));
     if (!compression) Add_counterpart(m, name, result.value);
   }
   if (!compression && job.settings && job.settings->outputs)
@@ -123,6 +126,15 @@ Method_answer Method_answer_of(const Job& job, const Job_outcome& outcome, bool 
     m.segment_last_row = job.segment.last_row;
   }
   return m;
+}
+
+// The channel the job names as the crosshead, when the curve has it.
+std::optional<size_t> Crosshead_channel(const Job& job, const Job_outcome& outcome) {
+  if (!job.standard || !job.standard->crosshead) return std::nullopt;
+  const std::vector<std::string>& names = outcome.channel_names;
+  auto at = std::find(names.begin(), names.end(), *job.standard->crosshead);
+  if (at == names.end() || static_cast<size_t>(at - names.begin()) >= outcome.curve.channels.size()) return std::nullopt;
+  return static_cast<size_t>(at - names.begin());
 }
 
 }  // namespace
@@ -153,13 +165,22 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   const std::vector<float>& x32 = outcome.curve.channels[deformation];
   // The double copy of the two channels lives on with the thread, so that a
   // batch of jobs does not map fresh pages for every curve.
-  thread_local std::vector<double> F, x;
+  thread_local std::vector<double> F, x, crosshead;
   Reserve_on_huge_pages(F, F32.size());
   Reserve_on_huge_pages(x, x32.size());
   F.assign(F32.begin(), F32.end());
   x.assign(x32.begin(), x32.end());
+  crosshead.clear();
+  std::optional<size_t> crosshead_channel = Crosshead_channel(job, outcome);
+  if (crosshead_channel) {
+    const std::vector<float>& h32 = outcome.curve.channels[*crosshead_channel];
+    crosshead.assign(h32.begin(), h32.end());
+  }
   report.specimen = Specimen_of(job, outcome);
-  report.result = Evaluate_curve(F, x, report.specimen, report.options);
+  report.result = Evaluate_curve(F, x, crosshead, report.specimen, report.options);
+  if (job.standard && job.standard->crosshead && !crosshead_channel)
+    report.result.warnings.push_back("\"standard.crosshead\" names no channel of the curve (\"" + *job.standard->crosshead +
+                                     "\"): the extension is not carried on past the extensometer");
   if (!compression) report.further = Standard_further_of(job, outcome, F, x, report);
   Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
   report.method_warnings = Method_warnings(method, report.result, F, x);

@@ -4,6 +4,7 @@
 // Python objects they are (dicts, lists, numbers, texts) and the answer goes
 // back as Python objects, with no JSON text in between; errors become the
 // package's exceptions (tmet.errors), carrying the component's error kind.
+// It also reads curve files with the job library's reader.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -15,10 +16,13 @@
 #include <optional>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "jobs/curve_csv.h"
 #include "jobs/host_error.h"
+#include "jobs/machine_export.h"
 #include "jobs/memory_job.h"
 #include "jobs/output.h"
 #include "jobs/result_details.h"
@@ -96,15 +100,18 @@ py::object Python_of(const Json& value) {
 using Result_tuple =
     std::tuple<std::string, std::string, std::string, std::optional<double>, std::string, bool, std::string>;
 
-// What the component answered, without the curve.
+// What the component answered; the curve is kept for a job file's answer
+// only (the caller of an evaluation holds its arrays).
 struct Native_outcome {
   Job_outcome outcome;
 };
 
+enum class Curve_held { By_caller, In_answer };
+
 using Answer = std::tuple<std::unique_ptr<Native_outcome>, int, std::vector<Result_tuple>>;
 using Curve_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-Answer Answer_of(Job_outcome outcome) {
+Answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) {
   std::vector<Result_tuple> results;
   std::vector<Result_detail> details = Result_details_of(outcome);
   for (size_t k = 0; k < details.size(); ++k) {
@@ -117,9 +124,11 @@ Answer Answer_of(Job_outcome outcome) {
   int status = outcome.status;
   auto native = std::make_unique<Native_outcome>();
   native->outcome = std::move(outcome);
-  std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);  // the samples go, the metadata stays
-  native->outcome.curve = Curve_table{};
-  native->outcome.curve.metadata = std::move(metadata);
+  if (curve == Curve_held::By_caller) {  // the samples go, the metadata stays
+    std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);
+    native->outcome.curve = Curve_table{};
+    native->outcome.curve.metadata = std::move(metadata);
+  }
   return {std::move(native), status, std::move(results)};
 }
 
@@ -209,7 +218,7 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
   return Answer_of(Run_on_fresh_state([&] {
     Use_search_choice(choice);
     return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
-  }));
+  }), Curve_held::In_answer);
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
@@ -245,6 +254,51 @@ py::object Dialog_of(const Job_outcome& outcome) {
   dialog["caption"] = outcome.dialog->caption;
   dialog["tab"] = outcome.dialog->tab;
   return dialog;
+}
+
+// A curve's channels as (name, values) pairs, the values the component's
+// 32-bit floats as doubles.
+using Named_channels = std::vector<std::pair<std::string, py::array_t<double>>>;
+
+Named_channels Channels_of(const Curve_table& curve) {
+  Named_channels channels;
+  for (size_t c = 0; c < curve.channels.size(); ++c) {
+    const std::vector<float>& column = curve.channels[c];
+    py::array_t<double> values(static_cast<py::ssize_t>(column.size()));
+    double* out = values.mutable_data();
+    for (size_t r = 0; r < column.size(); ++r) out[r] = static_cast<double>(column[r]);
+    channels.emplace_back(c < curve.names.size() ? curve.names[c] : std::string(), std::move(values));
+  }
+  return channels;
+}
+
+// A curve file read as a job reads it: a machine's export as written, the
+// load and deformation channels named (with their units, or those the file
+// shows) converted to N and mm: the channels, the metadata lines, and the
+// names of the load and deformation channels the request resolved.
+using Curve_read = std::tuple<Named_channels, std::vector<std::string>, std::optional<std::string>,
+                              std::optional<std::string>>;
+
+std::optional<Channel_request> Request_of(const std::string& channel, const std::string& unit,
+                                          std::optional<double> gauge_mm, std::optional<double> area_mm2) {
+  if (channel.empty()) return std::nullopt;
+  return Channel_request{channel, unit, gauge_mm, area_mm2};
+}
+
+Curve_read Read_curve(const std::string& path, const std::string& load, const std::string& load_unit,
+                      const std::string& deformation, const std::string& deformation_unit,
+                      std::optional<std::string> sheet, std::optional<double> gauge_mm,
+                      std::optional<double> area_mm2) {
+  Export_reading reading;
+  {
+    py::gil_scoped_release released;
+    Curve_request request;
+    request.sheet = std::move(sheet);
+    request.load = Request_of(load, load_unit, std::nullopt, area_mm2);
+    request.deformation = Request_of(deformation, deformation_unit, gauge_mm, std::nullopt);
+    reading = Read_machine_export(path, request);
+  }
+  return {Channels_of(reading.table), std::move(reading.table.metadata), reading.load_name, reading.deformation_name};
 }
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
@@ -304,6 +358,7 @@ PYBIND11_MODULE(_tmet, module) {
            [](const Native_outcome& n) {
              return n.outcome.standard ? Python_of(Standard_object(*n.outcome.standard)) : py::object(py::none());
            })
+      .def("curve", [](const Native_outcome& n) { return Channels_of(n.outcome.curve); })
       .def("output", [](const Native_outcome& n) {
         std::string text;
         {
@@ -317,6 +372,9 @@ PYBIND11_MODULE(_tmet, module) {
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
+  module.def("read_curve", &Read_curve, py::arg("path"), py::arg("load"), py::arg("load_unit"),
+             py::arg("deformation"), py::arg("deformation_unit"), py::arg("sheet"), py::arg("gauge_mm"),
+             py::arg("area_mm2"));
   module.def("configure", &Configure, py::arg("method"), py::arg("settings"));
   module.def("methods", &Methods);
   module.def("status_meaning", [](int code) { return std::string(Status_meaning(code)); });

@@ -1,7 +1,9 @@
 // The method's answer next to the standard evaluation: where its elastic
 // segment lies, how far its modulus and its proof force are from the
 // standard ones, and whether it succeeded or failed where the standard did
-// the opposite. Each finding is one sentence with the numbers.
+// the opposite or refused the quantity (a proof force, a maximum force, an
+// elongation past a failed extensometer). Each finding is one sentence with
+// the numbers.
 #include <algorithm>
 #include <cmath>
 
@@ -127,6 +129,47 @@ struct Comparison {
                     proof->symbol + " = " + Number_text(standard_F / 1000, 4) + " kN by " + Signed_percent(ratio));
   }
 
+  // A proof force where the standard refuses the proof strength.
+  void Proof_refused() {
+    const Quantity* proof = Proof();
+    if (!m.Fp_N || !proof || proof->value) return;
+    out.push_back("the method reports Fp = " + Number_text(*m.Fp_N / 1000, 4) + " kN, but the standard evaluation refuses " +
+                  proof->symbol + ": " + proof->why.sentence);
+  }
+
+  // A maximum force where the standard's Fm is undefined, or where the
+  // method took the curve's highest force and the standard's Fm, the highest
+  // after work hardening began, lies below it (an upper yield force above
+  // the later maximum).
+  void Maximum_force() {
+    if (!m.Fm_N || s.kind != Test_kind::Tension) return;
+    const Quantity* Rm = Find_quantity(s, "Rm");
+    if (!s.Fm_defined && Rm && !Rm->value) {
+      out.push_back("the method reports Fb = " + Number_text(*m.Fm_N / 1000, 4) +
+                    " kN, but the standard evaluation leaves Fm undefined: " + Rm->why.sentence);
+      return;
+    }
+    if (!s.yield || s.Fm_N <= 0) return;
+    double upper = std::abs(F[s.yield->upper_row]);
+    bool moved = upper > s.Fm_N * (1 + 1e-9);
+    bool is_upper = std::abs(*m.Fm_N - upper) <= 0.5 + 1e-3 * upper;
+    if (moved && is_upper)
+      out.push_back("the method's Fb = " + Number_text(*m.Fm_N / 1000, 4) + " kN is the upper yield force (row " +
+                    std::to_string(s.yield->upper_row) + "); the maximum force after work hardening began is Fm = " +
+                    Number_text(s.Fm_N / 1000, 4) + " kN (row " + std::to_string(s.Fm_row) + ")");
+  }
+
+  // Elongations where the extension channel fails before the maximum force.
+  void Elongations() {
+    const Extension_fault& f = s.extension_fault;
+    if (m.elongations.empty() || f.kind == Extension_fault_kind::None || f.continued_from_crosshead) return;
+    if (f.last_row >= s.Fm_row) return;
+    std::string names;
+    for (const std::string& name : m.elongations) names += (names.empty() ? "" : ", ") + name;
+    out.push_back("the method reports " + names + " although the extension fails from row " +
+                  std::to_string(f.last_row) + " on, before Fm (row " + std::to_string(s.Fm_row) + "): " + f.sentence);
+  }
+
   // The method's yield points against the standard's: a lower one above
   // the upper or at the maximum force, one found where the standard finds
   // none or none where it finds one.
@@ -207,6 +250,9 @@ std::vector<std::string> Method_warnings(const Method_answer& method, const Stan
   c.Segment();
   c.Modulus();
   c.Proof_force();
+  c.Proof_refused();
+  c.Maximum_force();
+  c.Elongations();
   c.Yield_points();
   c.Counterparts();
   c.Status();

@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "standard/band_advice.h"
+#include "standard/curve_checks.h"
+#include "standard/fracture_search.h"
 #include "standard/quantity_values.h"
 #include "standard/text_format.h"
+#include "standard/unload_loops.h"
 
 namespace tmet::standard {
 
@@ -124,48 +128,6 @@ int32_t Row_of_minimum(std::span<const double> F, int32_t first, int32_t last) {
   return best;
 }
 
-// The largest rise of the force from any row at or after a row to any later
-// row, for each row from first on (one pass from the end).
-std::vector<double> Largest_rise_after(std::span<const double> F, int32_t first) {
-  std::vector<double> rise(F.size() - static_cast<size_t>(first), 0.0);
-  double highest = F.back();
-  for (size_t k = F.size() - 1; k-- > static_cast<size_t>(first);) {
-    highest = std::max(highest, F[k + 1]);
-    size_t at = k - static_cast<size_t>(first);
-    rise[at] = std::max(at + 1 < rise.size() ? rise[at + 1] : 0.0, highest - F[k]);
-  }
-  return rise;
-}
-
-// Fracture: past the maximum, the first fall of the force by more than
-// drop * Fm in one row after which the force never rises again by more than
-// drop * Fm (the drop after an upper yield point that is the highest force is
-// followed by hardening; a fracture by a tail), or the extension running back
-// by more than 0.5 % of the largest extension reached (an extensometer taken
-// off or slipping). The row before is the last one evaluated.
-int32_t Fracture_row(std::span<const double> F, std::span<const double> x, int32_t Fm_row, double drop,
-                     bool& detected) {
-  int32_t last = static_cast<int32_t>(F.size()) - 1;
-  double Fm = F[Fm_row];
-  double reach = x[Fm_row];  // the extension grows to the maximum; its noise is within the 0.5 %
-  std::vector<double> rise;  // made when a fall is first seen
-  detected = false;
-  for (int32_t i = Fm_row + 1; i <= last; ++i) {
-    bool falls = F[i - 1] - F[i] > drop * Fm;
-    if (falls) {
-      if (rise.empty()) rise = Largest_rise_after(F, Fm_row);
-      falls = rise[static_cast<size_t>(i - Fm_row)] <= drop * Fm;
-    }
-    bool runs_back = reach > 0 && x[i] < reach - 0.005 * reach;
-    if (falls || runs_back) {
-      detected = true;
-      return i - 1;
-    }
-    reach = std::max(reach, x[i]);
-  }
-  return last;
-}
-
 // The rows of the band: from the first row at or above the lower force up
 // to the row before the force passes the upper one or falls clearly (an
 // upper yield point below the upper limit): the fit never takes a falling
@@ -256,23 +218,29 @@ void Judge_quality(const Options& o, Modulus_fit& fit, std::vector<std::string>&
                      " % (at most " + Number_text(o.quality.Sm_m_most * 100) + " %)");
 }
 
-// The slopes of the lower and the upper half of the band: a toe reaching
-// into the band makes the lower half flatter, a band reaching into the
-// curved part before yielding makes the upper half flatter. Either is told
-// when the halves differ by more than 5 %.
-void Compare_band_halves(const Curve& c, const Modulus_fit& fit, std::vector<std::string>& warnings) {
+// The slope of the lower half of the band over that of the upper half: a
+// toe reaching into the band makes the lower half flatter, a band reaching
+// into the curved part before yielding makes the upper half flatter.
+// Nothing when the band has fewer than 6 rows.
+std::optional<double> Halves_ratio(const Curve& c, const Modulus_fit& fit) {
   int32_t middle = fit.first_row + fit.rows / 2;
-  if (fit.rows < 6) return;
+  if (fit.rows < 6) return std::nullopt;
   Band_sums low = Sums_of(c, fit.first_row, middle - 1), high = Sums_of(c, middle, fit.last_row);
-  if (!(low.Sxx > 0) || !(high.Sxx > 0)) return;
-  double ratio = (low.SxF / low.Sxx) / (high.SxF / high.Sxx);
-  if (ratio < 0.95)
-    warnings.push_back("the lower half of the band is " + Number_text((1 - ratio) * 100, 3) +
-                       " % less steep than the upper half: a toe region may reach into the band; raise its lower limit");
-  else if (ratio > 1.05)
-    warnings.push_back("the upper half of the band is " + Number_text((1 - 1 / ratio) * 100, 3) +
-                       " % less steep than the lower half: the band reaches into the curved part of the curve; "
-                       "lower its upper limit");
+  if (!(low.Sxx > 0) || !(high.Sxx > 0)) return std::nullopt;
+  return (low.SxF / low.Sxx) / (high.SxF / high.Sxx);
+}
+
+// The halves are told of when they differ by more than 5 %; the advice on
+// the band is added to the sentence later.
+void Compare_band_halves(const Curve& c, const Modulus_fit& fit, std::vector<std::string>& warnings) {
+  std::optional<double> ratio = Halves_ratio(c, fit);
+  if (!ratio) return;
+  if (*ratio < 0.95)
+    warnings.push_back("the lower half of the band is " + Number_text((1 - *ratio) * 100, 3) +
+                       " % less steep than the upper half: a toe region may reach into the band");
+  else if (*ratio > 1.05)
+    warnings.push_back("the upper half of the band is " + Number_text((1 - 1 / *ratio) * 100, 3) +
+                       " % less steep than the lower half: the band reaches into the curved part of the curve");
 }
 
 Modulus_fit Fit_modulus(const Curve& c, const Specimen& sp, const Options& o, double Fm,
@@ -283,7 +251,8 @@ Modulus_fit Fit_modulus(const Curve& c, const Specimen& sp, const Options& o, do
   if (fit.first_row < 0) fit.rows = 0;
   bool through_origin = o.fixed_modulus && o.fixed_modulus->through_origin;
   // A fixed line through the origin needs no row; a fixed one with its foot
-  // fitted needs one; a regression needs at least least_band_rows.
+  // fitted needs one; a regression needs at least least_band_rows (3 at
+  // least: with 3 rows R² and Sm/m judge it).
   int32_t least = through_origin ? 0 : o.fixed_modulus ? 1 : std::max<int32_t>(3, o.least_band_rows);
   if (fit.rows < least) {
     fit.why = Refuse(Refusal_code::Band_too_few_rows,
@@ -331,17 +300,56 @@ Modulus_fit Fit_modulus(const Curve& c, const Specimen& sp, const Options& o, do
   return fit;
 }
 
+// What a fall of the force after row upper that the force soon passes
+// again was, from the extension at its lowest row before row again: an
+// unloading (the extension ran back), a hold (it stood still), a serration
+// (a fall of more than eight times the scatter) or a peak of the scatter.
+std::string Kind_of_fall(const Curve& c, int32_t upper, int32_t again, double noise) {
+  int32_t low = Row_of_minimum(c.F, upper, again);
+  double still = 1e-6 * std::max(std::abs(c.x[upper]), 1e-3);
+  if (c.x[low] < c.x[upper] - still) return "an unloading of the specimen, not an upper yield point";
+  bool stands = true;
+  for (int32_t i = upper; i <= low && stands; ++i) stands = std::abs(c.x[i] - c.x[upper]) <= still;
+  if (stands) return "a hold (the force relaxes while the extension stands still), not an upper yield point";
+  if (c.F[upper] - c.F[low] > 8 * noise) return "a serration of the plastic flow, not an upper yield point";
+  return "a peak of the scatter";
+}
+
 // The upper yield point: past the band, the first fall of the force by more
 // than the noise allows, taken only when the force later rises again (work
 // hardening after the plateau) and the curve was still nearly elastic at the
-// fall; serrations late in the plastic range are no upper yield point.
-// Without one, why says which rule failed, with the numbers.
+// fall; serrations late in the plastic range and unload–reload loops are no
+// upper yield point. Without one, why says which rule failed, with the
+// numbers.
 struct Yield_search {
   std::optional<Yield_point> point;
   std::string why;
 };
 
-Yield_search Find_yield_point(const Curve& c, const Modulus_fit& fit, const Specimen& sp, double Fm) {
+double Median_force(const Curve& c, int32_t first, int32_t last) {
+  std::vector<double> forces(c.F.begin() + first, c.F.begin() + last + 1);
+  auto middle = forces.begin() + static_cast<long>(forces.size() / 2);
+  std::nth_element(forces.begin(), middle, forces.end());
+  return *middle;
+}
+
+// Yielding that runs straight into necking: the plateau is the rows from the
+// first peak after the initial transient that stay within twice the fall
+// threshold of it; ReL is its lowest force up to the last row at or above
+// its median (the necking after it is no yielding).
+Yield_point Plateau_without_hardening(const Curve& c, int32_t upper, int32_t peak, double fall) {
+  int32_t plateau_end = peak;
+  for (int32_t i = peak; i <= c.end; ++i)
+    if (c.F[i] >= c.F[peak] - 2 * fall) plateau_end = i;
+  double middle = Median_force(c, peak, plateau_end);
+  int32_t onset = peak;
+  for (int32_t i = peak; i <= plateau_end; ++i)
+    if (c.F[i] >= middle) onset = i;
+  return Yield_point{upper, Row_of_minimum(c.F, peak, onset), onset, false};
+}
+
+Yield_search Find_yield_point(const Curve& c, const Modulus_fit& fit, const Specimen& sp, double Fm,
+                              const std::vector<Loop_modulus>& loops) {
   if (!fit.determined || fit.last_row < 0) return {std::nullopt, "the modulus is not known"};
   double fall = std::max(0.005 * Fm, 4 * fit.noise_N);
   int32_t upper = fit.last_row;
@@ -357,6 +365,10 @@ Yield_search Find_yield_point(const Curve& c, const Modulus_fit& fit, const Spec
            Number_text(largest_fall / Fm * 100, 2) + " % of Fm) after row " + std::to_string(largest_after);
   };
   for (int32_t i = fit.last_row + 1; i <= c.end; ++i) {
+    if (const Loop_modulus* loop = Loop_holding(loops, i); loop && i > loop->top_row) {
+      i = loop->end_row;  // an unload–reload loop: its fall is no yielding
+      continue;
+    }
     if (c.F[i] > c.F[upper]) {
       upper = i;
       // Past 1 % plastic extension no upper yield point is looked for.
@@ -385,7 +397,7 @@ Yield_search Find_yield_point(const Curve& c, const Modulus_fit& fit, const Spec
   for (int32_t i = upper + 1; i <= c.end && c.x[i] <= c.x[upper] + 0.001 * sp.gauge_length_mm; ++i)
     if (c.F[i] > c.F[upper])
       return {std::nullopt, "no upper yield point: " + fall_text + " is passed again at row " + std::to_string(i) +
-                                ", within 0.1 % of the gauge length: a peak of the scatter"};
+                                ", within 0.1 % of the gauge length: " + Kind_of_fall(c, upper, i, fit.noise_N)};
   // The first dip (the initial transient) and the rise after it.
   int32_t dip = drop;
   int32_t rise = -1;
@@ -408,6 +420,10 @@ Yield_search Find_yield_point(const Curve& c, const Modulus_fit& fit, const Spec
   int32_t top = Row_of_maximum(c.F, rise, c.end);
   int32_t peak = rise;
   while (peak < top && c.F[peak + 1] >= c.F[peak]) ++peak;
+  // Without work hardening the highest force after the fall is no more than
+  // the plateau's scatter above the median force from the fall to it.
+  if (c.F[top] <= Median_force(c, drop, top) + std::max(2 * fall, 0.005 * c.F[top]))
+    return {Plateau_without_hardening(c, upper, peak, fall), ""};
   int32_t trough = Row_of_minimum(c.F, peak, top);
   int32_t lower = c.F[trough] < c.F[peak] - fall ? trough : dip;
   // The start of uniform work hardening: the last row within the plateau's
@@ -416,7 +432,7 @@ Yield_search Find_yield_point(const Curve& c, const Modulus_fit& fit, const Spec
   int32_t hardening = drop;
   for (int32_t i = drop; i <= top; ++i)
     if (c.F[i] <= plateau_top) hardening = i;
-  return {Yield_point{upper, lower, hardening}, ""};
+  return {Yield_point{upper, lower, hardening, true}, ""};
 }
 
 std::string Percent_symbol(const char* lead, double percent) { return lead + Number_text(percent); }
@@ -472,6 +488,8 @@ std::optional<Construction> Extension_meets_curve(const Curve& c, double at) {
 // the curve before the band's last row. The lower half tells a band that
 // lies mostly on the hardening part, whose own fit follows it: there the
 // elastic rows at the band's foot give a far steeper line.
+constexpr int32_t Least_half_rows = 5;  // of the fit over the lower half
+
 std::optional<Refusal> Band_in_plastic_range(const Curve& c, const Specimen& sp, const Options& o,
                                              const Modulus_fit& fit) {
   double offset = 0.002 * sp.gauge_length_mm;
@@ -483,7 +501,7 @@ std::optional<Refusal> Band_in_plastic_range(const Curve& c, const Specimen& sp,
   double middle = (fit.band_force_low_N + fit.band_force_high_N) / 2;
   int32_t half_end = fit.first_row;
   while (half_end < fit.last_row && c.F[half_end + 1] <= middle) ++half_end;
-  if (half_end - fit.first_row + 1 >= std::max<int32_t>(3, o.least_band_rows) && half_end < fit.last_row) {
+  if (half_end - fit.first_row + 1 >= Least_half_rows && half_end < fit.last_row) {
     Band_sums s = Sums_of(c, fit.first_row, half_end);
     double slope = s.Sxx > 0 ? s.SxF / s.Sxx : 0;
     if (slope > 0) lines.push_back({slope, s.mean_x - s.mean_F / slope, "the fit over its lower half"});
@@ -503,7 +521,8 @@ std::optional<Refusal> Band_in_plastic_range(const Curve& c, const Specimen& sp,
 }
 
 struct Evaluation {
-  const Curve& c;
+  const Curve& c;   // up to fracture
+  const Curve& ce;  // up to the last row whose extension is trusted
   const Specimen& sp;
   const Options& o;
   Standard_result& r;
@@ -515,9 +534,44 @@ struct Evaluation {
   Refusal Modulus_missing() const {
     return Refuse(Refusal_code::Modulus_unknown, "needs the modulus, which was refused: " + r.modulus.why.sentence);
   }
+  bool Extension_cut() const { return ce.end < c.end; }
+  Refusal Extension_failed(const std::string& what) const {
+    return Refuse(Refusal_code::Extension_fault,
+                  what + ", past row " + std::to_string(ce.end) + ", the last whose extension holds: " +
+                      r.extension_fault.sentence);
+  }
+  bool From_crosshead(int32_t row) const {
+    return r.extension_fault.continued_from_crosshead && row > r.extension_fault.last_row;
+  }
   std::string End_text() const {
     return r.fracture_detected ? "before fracture (row " + std::to_string(c.end) + ")"
                                : "before the end of the curve (row " + std::to_string(c.end) + ")";
+  }
+  Quantity Read(std::string symbol, std::string unit, double value, int32_t row) const {
+    Quantity q = Valued(std::move(symbol), std::move(unit), value, row);
+    q.from_crosshead = From_crosshead(row);
+    return q;
+  }
+  // An elongation; one that comes out negative cannot be the specimen's.
+  Quantity Elongation(std::string symbol, double value, int32_t row) const {
+    if (value >= 0) return Read(std::move(symbol), "%", value, row);
+    return Refused(symbol, "%",
+                   Refuse(Refusal_code::Extension_fault,
+                          "comes out negative (" + Number_text(value, 3) + " %): the extension at row " +
+                              std::to_string(row) + " lies short of the elastic line, which no specimen does"));
+  }
+
+  void Constructed(std::optional<Construction> k, const std::string& symbol, const std::string& missing) {
+    if (!k) {
+      r.results.push_back(Refused(symbol, "MPa",
+                                  Extension_cut() ? Extension_failed(missing + " before row " +
+                                                                     std::to_string(ce.end))
+                                                  : Refuse(Refusal_code::No_intersection, missing + " " + End_text())));
+      return;
+    }
+    k->symbol = symbol;
+    r.constructions.push_back(*k);
+    r.results.push_back(Read(symbol, "MPa", Stress(k->point_F_N), k->row));
   }
 
   void Offset_strengths() {
@@ -528,34 +582,16 @@ struct Evaluation {
         continue;
       }
       double foot = r.modulus.foot_mm + ep / 100 * sp.gauge_length_mm;
-      auto k = Offset_meets_curve(c, r.modulus.first_row, r.modulus.slope_N_per_mm, foot);
-      if (!k) {
-        r.results.push_back(Refused(symbol, "MPa",
-                                    Refuse(Refusal_code::No_intersection,
-                                           "the line offset by " + Number_text(ep) + " % of the gauge length does not "
-                                               "meet the curve " + End_text())));
-        continue;
-      }
-      k->symbol = symbol;
-      r.constructions.push_back(*k);
-      r.results.push_back(Valued(symbol, "MPa", Stress(k->point_F_N), k->row));
+      Constructed(Offset_meets_curve(ce, r.modulus.first_row, r.modulus.slope_N_per_mm, foot), symbol,
+                  "the line offset by " + Number_text(ep) + " % of the gauge length does not meet the curve");
     }
   }
 
   void Total_strengths() {
     for (double et : o.total_extensions_percent) {
       std::string symbol = Percent_symbol(Compression() ? "Rtc" : "Rt", et);
-      auto k = Extension_meets_curve(c, Foot() + et / 100 * sp.gauge_length_mm);
-      if (!k) {
-        r.results.push_back(Refused(symbol, "MPa",
-                                    Refuse(Refusal_code::No_intersection,
-                                           "the curve does not reach a total extension of " + Number_text(et) +
-                                               " % of the gauge length " + End_text())));
-        continue;
-      }
-      k->symbol = symbol;
-      r.constructions.push_back(*k);
-      r.results.push_back(Valued(symbol, "MPa", Stress(k->point_F_N), k->row));
+      Constructed(Extension_meets_curve(ce, Foot() + et / 100 * sp.gauge_length_mm), symbol,
+                  "the curve does not reach a total extension of " + Number_text(et) + " % of the gauge length");
     }
   }
 
@@ -572,10 +608,19 @@ struct Evaluation {
       return;
     }
     const Yield_point& y = *r.yield;
-    r.results.push_back(Valued("ReH", "MPa", Stress(c.F[y.upper_row]), y.upper_row));
-    r.results.push_back(Valued("ReL", "MPa", Stress(c.F[y.lower_row]), y.lower_row));
+    r.results.push_back(Read("ReH", "MPa", Stress(c.F[y.upper_row]), y.upper_row));
+    r.results.push_back(Read("ReL", "MPa", Stress(c.F[y.lower_row]), y.lower_row));
     r.results.push_back(
-        Valued("Ae", "%", (c.x[y.hardening_row] - c.x[y.upper_row]) / sp.gauge_length_mm * 100, y.hardening_row));
+        Elongation("Ae", (c.x[y.hardening_row] - c.x[y.upper_row]) / sp.gauge_length_mm * 100, y.hardening_row));
+  }
+
+  Refusal No_hardening() const {
+    const Yield_point& y = *r.yield;
+    return Refuse(Refusal_code::No_work_hardening,
+                  "the yield plateau (lower yield force " + Number_text(c.F[y.lower_row]) + " N at row " +
+                      std::to_string(y.lower_row) + ") runs into necking at row " + std::to_string(y.hardening_row) +
+                      " without work hardening: the maximum force Fm, the highest force after work hardening "
+                      "began, is not defined");
   }
 
   void Strength() {
@@ -587,24 +632,61 @@ struct Evaluation {
                                              " of " + std::to_string(c.F.size()) + "): the specimen did not fail")));
       return;
     }
+    if (!r.Fm_defined) {
+      r.results.push_back(Refused("Rm", "MPa", No_hardening()));
+      return;
+    }
     r.results.push_back(Valued(Compression() ? "Rmc" : "Rm", "MPa", Stress(r.Fm_N), r.Fm_row));
   }
 
-  void Elongations() {
-    double at_Fm = c.x[r.Fm_row] - Foot();
+  // The rows of a flat maximum: those next to the row of Fm whose force is
+  // within half the force's resolution of it.
+  std::pair<int32_t, int32_t> Flat_top() const {
+    double half = Smallest_step(c.F, c.end) / 2;  // half the force's resolution
+    int32_t first = r.Fm_row, last = r.Fm_row;
+    while (first > 0 && c.F[first - 1] >= r.Fm_N - half) --first;
+    while (last < c.end && c.F[last + 1] >= r.Fm_N - half) ++last;
+    return {first, last};
+  }
+
+  void At_maximum() {
+    if (!r.Fm_defined) {
+      for (const char* symbol : {"Ag", "Agt"}) r.results.push_back(Refused(symbol, "%", No_hardening()));
+      return;
+    }
+    auto [first, last] = Flat_top();
+    if (last > ce.end) {
+      for (const char* symbol : {"Ag", "Agt"})
+        r.results.push_back(Refused(symbol, "%", Extension_failed("needs the extension at Fm (row " +
+                                                                  std::to_string(r.Fm_row) + ")")));
+      return;
+    }
+    // At the middle of a flat maximum; at its row when the maximum is a point.
+    int32_t row = first + (last - first) / 2;
+    double at_Fm = (c.x[first] + c.x[last]) / 2 - Foot();
     if (r.modulus.determined)
-      r.results.push_back(Valued("Ag", "%", (at_Fm - r.Fm_N / r.modulus.slope_N_per_mm) / sp.gauge_length_mm * 100,
-                                 r.Fm_row));
+      r.results.push_back(
+          Elongation("Ag", (at_Fm - r.Fm_N / r.modulus.slope_N_per_mm) / sp.gauge_length_mm * 100, row));
     else
       r.results.push_back(Refused("Ag", "%", Modulus_missing()));
-    r.results.push_back(Valued("Agt", "%", at_Fm / sp.gauge_length_mm * 100, r.Fm_row));
-    if (r.fracture_detected)
-      r.results.push_back(Valued("At", "%", (c.x[c.end] - Foot()) / sp.gauge_length_mm * 100, c.end));
-    else
+    r.results.push_back(Elongation("Agt", at_Fm / sp.gauge_length_mm * 100, row));
+  }
+
+  void Elongations() {
+    At_maximum();
+    if (!r.fracture_detected)
       r.results.push_back(Refused("At", "%",
                                   Refuse(Refusal_code::No_fracture,
                                          "the curve ends at row " + std::to_string(c.end) +
-                                             " without a fracture (no sudden fall of the force)")));
+                                             " without a fracture (the force never falls by more than " +
+                                             Number_text(o.fracture_drop * 100) + " % of Fm within " +
+                                             Number_text(o.fracture_extension * 100) +
+                                             " % of the gauge length for good)")));
+    else if (Extension_cut())
+      r.results.push_back(Refused("At", "%", Extension_failed("needs the extension at fracture (row " +
+                                                              std::to_string(c.end) + ")")));
+    else
+      r.results.push_back(Elongation("At", (c.x[c.end] - Foot()) / sp.gauge_length_mm * 100, c.end));
     After_fracture();
   }
 
@@ -646,6 +728,111 @@ void Refuse_all(Standard_result& r, const Options& o, const Refusal& why) {
   for (const char* s : {"Ag", "Agt", "At", "A"}) r.results.push_back(Refused(s, "%", why));
 }
 
+// The crosshead column, when given: as long as the force column, finite.
+std::optional<Refusal> Check_crosshead(std::span<const double> h, size_t rows) {
+  if (h.empty()) return std::nullopt;
+  if (h.size() != rows)
+    return Refuse(Refusal_code::Bad_curve, "the crosshead column differs in length from the force column (" +
+                                               std::to_string(h.size()) + " and " + std::to_string(rows) + " rows)");
+  for (size_t i = 0; i < h.size(); ++i)
+    if (!std::isfinite(h[i]))
+      return Refuse(Refusal_code::Bad_curve, "row " + std::to_string(i) + " of the crosshead is not a finite number");
+  return std::nullopt;
+}
+
+// The extensometer taken off on purpose: the row where its extension first
+// reaches the job's value, and the extension continued from the crosshead
+// past it when there is one.
+void Removed_on_purpose(Curve& c, std::span<const double> crosshead, const Options& o, Standard_result& r,
+                        std::vector<double>& continued) {
+  double at = *o.extensometer_removed_at_mm;
+  int32_t last = static_cast<int32_t>(c.x.size()) - 1;
+  int32_t row = 0;
+  while (row < last && c.x[row] < at) ++row;
+  if (row == last) return;  // never reached: the extensometer stayed on
+  Extension_fault& f = r.extension_fault;
+  f.kind = Extension_fault_kind::Removed;
+  f.last_row = row;
+  f.sentence = "the extensometer was taken off at " + Number_text(c.x[row]) + " mm (row " + std::to_string(row) + ")";
+  if (crosshead.empty()) {
+    f.sentence += "; the curve has no crosshead to carry the extension on";
+    return;
+  }
+  continued = Continued_from_crosshead(c.x, crosshead, row);
+  c.x = continued;
+  f.continued_from_crosshead = true;
+  f.sentence += "; past it the extension is carried on by the crosshead's travel";
+}
+
+// The channel checks and the fracture: the extensometer's faults up to the
+// fracture (a fault the fall of fracture itself makes is the fracture's),
+// the fracture found on the extension the test reached.
+void Check_channels_and_fracture(Curve& c, std::span<const double> crosshead, const Specimen& sp, const Options& o,
+                                 Standard_result& r, std::vector<double>& continued) {
+  int32_t last = static_cast<int32_t>(c.F.size()) - 1;
+  if (o.extensometer_removed_at_mm) Removed_on_purpose(c, crosshead, o, r, continued);
+  Extension_fault removed = r.extension_fault;
+  int32_t checked = removed.kind != Extension_fault_kind::None && !removed.continued_from_crosshead ? removed.last_row
+                                                                                                  : last;
+  Extension_fault fault = Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm);
+  if (fault.kind == Extension_fault_kind::None) fault = removed;
+  std::vector<double> carried;
+  std::span<const double> reached = c.x;
+  if (fault.kind != Extension_fault_kind::None && !fault.continued_from_crosshead) {
+    carried = Extension_carried_on(c.x, fault.last_row);
+    reached = carried;
+  }
+  Fracture f = Find_fracture(c.F, reached, r.Fm_row, o.fracture_drop, o.fracture_extension * sp.gauge_length_mm);
+  if (fault.kind != Extension_fault_kind::None && fault.kind != Extension_fault_kind::Removed &&
+      fault.last_row + 1 >= f.start_row) {
+    fault = Find_extension_fault(c.F, c.x, r.Fm_N, std::min(checked, f.start_row), o.fracture_drop,
+                                 sp.gauge_length_mm);
+    if (fault.kind == Extension_fault_kind::None) fault = removed;
+  }
+  r.extension_fault = fault;
+  c.end = f.start_row;
+  r.end_row = c.end;
+  r.fracture_detected = f.detected;
+}
+
+// The warnings of the channel checks, before those of the fit.
+void Channel_warnings(const Standard_result& r, std::vector<std::string>& warnings) {
+  std::vector<std::string> first;
+  if (!r.outliers.empty()) first.push_back(Outlier_warning(r.outliers));
+  const Extension_fault& f = r.extension_fault;
+  if (f.kind != Extension_fault_kind::None)
+    first.push_back(f.sentence + (f.continued_from_crosshead
+                                      ? "; the quantities read past row " + std::to_string(f.last_row) +
+                                            " come from the crosshead"
+                                      : "; nothing that needs the extension is read past row " +
+                                            std::to_string(f.last_row)));
+  warnings.insert(warnings.begin(), first.begin(), first.end());
+}
+
+// The fit over another band, for the advice.
+Band_trial Trial_band(const Curve& c, const Specimen& sp, Options o, double Fm, double lower, double upper) {
+  o.band_lower = lower;
+  o.band_upper = upper;
+  std::vector<std::string> ignored;
+  Modulus_fit fit = Fit_modulus(c, sp, o, Fm, ignored);
+  if (!fit.determined || Band_in_plastic_range(c, sp, o, fit)) return {};
+  return {true, fit.E_MPa, fit.R2, fit.Sm_m, Halves_ratio(c, fit).value_or(1.0), fit.quality_met};
+}
+
+// The advice on the band, added to the warning about its halves, or a
+// warning of its own after the one about the quality.
+void Advise_on_band(const Curve& c, const Specimen& sp, const Options& o, double Fm, const Modulus_fit& fit,
+                    std::vector<std::string>& warnings) {
+  Band_trial given{true, fit.E_MPa, fit.R2, fit.Sm_m, Halves_ratio(c, fit).value_or(1.0), fit.quality_met};
+  auto advice = Band_advice(o.band_lower, o.band_upper, given,
+                            [&](double lower, double upper) { return Trial_band(c, sp, o, Fm, lower, upper); });
+  bool halves = warnings.back().find(" less steep than ") != std::string::npos;
+  if (halves)
+    warnings.back() += advice ? "; " + *advice : "; no neighbouring band fits better";
+  else if (advice)
+    warnings.push_back("a neighbouring band fits better: " + *advice);
+}
+
 // Without a gauge length: the strength, which needs the cross-section only,
 // and every other quantity refused for the gauge length.
 void Strength_only(Standard_result& r, const Curve& c, const Specimen& specimen, const Options& options,
@@ -656,7 +843,7 @@ void Strength_only(Standard_result& r, const Curve& c, const Specimen& specimen,
   auto at = std::find_if(r.results.begin(), r.results.end(), [&](const Quantity& q) { return q.symbol == strength; });
   size_t index = static_cast<size_t>(at - r.results.begin());
   r.results.erase(at);
-  Evaluation e{c, specimen, options, r, ""};
+  Evaluation e{c, c, specimen, options, r, ""};
   e.Strength();
   std::rotate(r.results.begin() + static_cast<std::ptrdiff_t>(index), r.results.end() - 1, r.results.end());
 }
@@ -679,12 +866,19 @@ const char* Refusal_code_name(Refusal_code code) {
     case Refusal_code::No_final_length: return "no_final_length";
     case Refusal_code::Bad_final_length: return "bad_final_length";
     case Refusal_code::No_maximum: return "no_maximum";
+    case Refusal_code::Extension_fault: return "extension_fault";
+    case Refusal_code::No_work_hardening: return "no_work_hardening";
     case Refusal_code::Range_not_uniform: return "range_not_uniform";
     case Refusal_code::No_final_section: return "no_final_section";
     case Refusal_code::Bad_final_section: return "bad_final_section";
     case Refusal_code::No_time: return "no_time";
   }
   return "unknown";
+}
+
+int32_t Last_recorded_extension_row(const Standard_result& result) {
+  if (result.extension_fault.kind == Extension_fault_kind::None) return result.end_row;
+  return std::min(result.end_row, result.extension_fault.last_row);
 }
 
 const Quantity* Find_quantity(const Standard_result& result, const std::string& symbol) {
@@ -695,47 +889,61 @@ const Quantity* Find_quantity(const Standard_result& result, const std::string& 
 
 Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const double> extension_mm,
                                const Specimen& specimen, const Options& options) {
+  return Evaluate_curve(force_N, extension_mm, {}, specimen, options);
+}
+
+Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const double> extension_mm,
+                               std::span<const double> crosshead_mm, const Specimen& specimen, const Options& options) {
   Standard_result r;
   r.kind = options.kind;
   Curve_scan scan;
-  if (auto bad = Check_input(force_N, extension_mm, specimen, scan)) {
+  auto bad = Check_input(force_N, extension_mm, specimen, scan);
+  if (!bad) bad = Check_crosshead(crosshead_mm, force_N.size());
+  if (bad) {
     Refuse_all(r, options, *bad);
     return r;
   }
   bool compression = options.kind == Test_kind::Compression;
-  std::vector<double> flipped_F, flipped_x;
+  std::vector<double> flipped_F, flipped_x, flipped_h, clean_F, clean_x, continued;
   Curve c{Magnitudes(force_N, compression, flipped_F), Magnitudes(extension_mm, compression, flipped_x), 0};
+  std::span<const double> crosshead = Magnitudes(crosshead_mm, compression && !crosshead_mm.empty(), flipped_h);
   int32_t last = static_cast<int32_t>(c.F.size()) - 1;
   bool flipped = !flipped_F.empty();
   r.force_sign = flipped ? -1 : 1;
   r.extension_sign = flipped_x.empty() ? 1 : -1;
-  r.Fm_row = flipped ? Row_of_maximum(c.F, 0, last) : scan.highest_row;
+  r.outliers = Replace_outliers(c.F, c.x, clean_F, clean_x, specimen.gauge_length_mm);
+  r.Fm_row = flipped || !clean_F.empty() ? Row_of_maximum(c.F, 0, last) : scan.highest_row;
   r.Fm_N = c.F[r.Fm_row];
   if (!(r.Fm_N > 0)) {
     Refuse_all(r, options, Refuse(Refusal_code::No_force, "the curve never carries a positive force"));
     return r;
   }
-  c.end = Fracture_row(c.F, c.x, r.Fm_row, options.fracture_drop, r.fracture_detected);
-  r.end_row = c.end;
+  Check_channels_and_fracture(c, crosshead, specimen, options, r, continued);
   if (auto no_gauge = Check_gauge_length(specimen)) {
     Strength_only(r, c, specimen, options, *no_gauge);
     return r;
   }
+  // The searches that read the extension end at its last trusted row.
+  Curve ce = c;
+  if (r.extension_fault.kind != Extension_fault_kind::None && !r.extension_fault.continued_from_crosshead)
+    ce.end = std::min(c.end, r.extension_fault.last_row);
+  r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality);
   std::vector<std::string> fit_warnings;
   std::string yield_why;
-  r.modulus = Fit_modulus(c, specimen, options, r.Fm_N, fit_warnings);
+  r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings);
   if (!compression) {
-    Yield_search search = Find_yield_point(c, r.modulus, specimen, r.Fm_N);
+    Yield_search search = Find_yield_point(ce, r.modulus, specimen, r.Fm_N, r.loops);
     r.yield = search.point;
     yield_why = search.why;
+    r.Fm_defined = !r.yield || r.yield->work_hardening;
     // With a yield point, Fm is the highest force after work hardening began.
-    if (r.yield && r.yield->hardening_row < c.end) {
+    if (r.yield && r.yield->work_hardening && r.yield->hardening_row < c.end) {
       int32_t top = Row_of_maximum(c.F, r.yield->hardening_row, c.end);
       if (top != r.Fm_row) {
         r.Fm_row = top;
         r.Fm_N = c.F[top];
         fit_warnings.clear();
-        r.modulus = Fit_modulus(c, specimen, options, r.Fm_N, fit_warnings);
+        r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings);
       }
     }
   }
@@ -743,14 +951,18 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   // plastic range: the regression is refused rather than a modulus guessed
   // from it (the band is the standard's or the job's, never moved here).
   if (r.modulus.determined && !r.modulus.fixed)
-    if (auto why = Band_in_plastic_range(c, specimen, options, r.modulus)) {
+    if (auto why = Band_in_plastic_range(ce, specimen, options, r.modulus)) {
       r.modulus.determined = false;
       r.modulus.why = *why;
       r.yield.reset();
+      r.Fm_defined = true;
       fit_warnings.clear();
     }
+  if (!fit_warnings.empty() && r.modulus.determined && !r.modulus.fixed)
+    Advise_on_band(ce, specimen, options, r.Fm_N, r.modulus, fit_warnings);
+  Channel_warnings(r, fit_warnings);
   r.warnings = fit_warnings;
-  Evaluation e{c, specimen, options, r, yield_why};
+  Evaluation e{c, ce, specimen, options, r, yield_why};
   e.Offset_strengths();
   e.Total_strengths();
   if (!compression) e.Yield_strengths();

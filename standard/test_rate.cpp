@@ -36,6 +36,9 @@ std::vector<Range_rows> Ranges_of(const Standard_result& r) {
     yield_end = Rp->row;
   }
   if (yield_end >= 0 && r.Fm_row > yield_end) ranges.push_back({"to Fm", yield_end, r.Fm_row, {2, 3, 4}});
+  // A strain rate reads the recorded extension: not past the last row it holds.
+  int32_t recorded = Last_recorded_extension_row(r);
+  std::erase_if(ranges, [&](const Range_rows& range) { return range.last_row > recorded; });
   return ranges;
 }
 

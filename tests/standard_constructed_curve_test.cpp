@@ -166,17 +166,25 @@ TEST(Standard_constructed_curve_test, NoiseLeavesModulusAndProofStrengthClose) {
   EXPECT_EQ(Why(r, "ReH"), Refusal_code::No_yield_point);
 }
 
-// Coarse sampling: 6 rows in the band still fit; 4 rows are refused, and so
-// is everything that needs the modulus.
+// Coarse sampling: the fit is judged by its own statistics, not by a count
+// of rows. 6 rows in the band fit, and so do the 4 exactly collinear rows of
+// a coarser record (R² = 1, Sm/m = 0: within the quality limits); 2 rows
+// are refused, and so is everything that needs the modulus.
 TEST(Standard_constructed_curve_test, CoarseSamplingFitsOrRefusesTheBand) {
-  Test_curve fine_enough = Curve_of_points("coarse", Sampled(Sharp_knee, 0.15, 0.0001));
-  Standard_result r = Evaluate_curve(fine_enough.F, fine_enough.x, fine_enough.specimen, Options{});
-  ASSERT_TRUE(r.modulus.determined) << r.modulus.why.sentence;
-  EXPECT_NEAR(r.modulus.E_MPa, 200000, 1e-6 * 200000);
-  EXPECT_NEAR(Quantity_value(r, "Rp0.2"), 300 + 1000 * (0.6985 / 199 - 0.0015), 0.05);
+  for (double step : {0.0001, 0.00015}) {
+    Test_curve coarse = Curve_of_points("coarse", Sampled(Sharp_knee, 0.15, step));
+    Standard_result r = Evaluate_curve(coarse.F, coarse.x, coarse.specimen, Options{});
+    ASSERT_TRUE(r.modulus.determined) << r.modulus.why.sentence;
+    EXPECT_NEAR(r.modulus.E_MPa, 200000, 1e-6 * 200000);
+    EXPECT_TRUE(r.modulus.quality_met);
+    EXPECT_NEAR(Quantity_value(r, "Rp0.2"), 300 + 1000 * (0.6985 / 199 - 0.0015), 0.05);
+    EXPECT_NEAR(Quantity_value(r, "Ag"), 15 - Sharp_knee(0.15) / 200000 * 100, 1e-6);
+  }
+  Test_curve coarse = Curve_of_points("coarse", Sampled(Sharp_knee, 0.15, 0.00015));
+  EXPECT_EQ(Evaluate_curve(coarse.F, coarse.x, coarse.specimen, Options{}).modulus.rows, 4);
 
-  Test_curve too_coarse = Curve_of_points("coarser", Sampled(Sharp_knee, 0.15, 0.00015));
-  r = Evaluate_curve(too_coarse.F, too_coarse.x, too_coarse.specimen, Options{});
+  Test_curve too_coarse = Curve_of_points("coarser", Sampled(Sharp_knee, 0.15, 0.0004));
+  Standard_result r = Evaluate_curve(too_coarse.F, too_coarse.x, too_coarse.specimen, Options{});
   EXPECT_FALSE(r.modulus.determined);
   EXPECT_EQ(r.modulus.why.code, Refusal_code::Band_too_few_rows);
   EXPECT_EQ(Why(r, "Rp0.2"), Refusal_code::Modulus_unknown);

@@ -88,7 +88,7 @@ TEST_F(Standard_method_warnings_test, FailedMethodBesideAStandardModulusIsNamed)
 
 TEST(Standard_method_warnings_refused_test, ModulusWhereTheStandardRefusesItIsNamed) {
   std::vector<std::pair<double, double>> points;
-  for (int k = 0; k <= 1000; ++k) points.emplace_back(Knee(k * 1.5e-4), k * 1.5e-4);
+  for (int k = 0; k <= 375; ++k) points.emplace_back(Knee(k * 4e-4), k * 4e-4);
   Test_curve coarse = Curve_of_points("coarse", points);
   Standard_result standard = Evaluate_curve(coarse.F, coarse.x, coarse.specimen, Options{});
   ASSERT_FALSE(standard.modulus.determined);
@@ -96,7 +96,7 @@ TEST(Standard_method_warnings_refused_test, ModulusWhereTheStandardRefusesItIsNa
   method.E_GPa = 190;
   auto warnings = Method_warnings(method, standard, coarse.F, coarse.x);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("the method reports E = 190 GPa, but the standard evaluation refused the modulus: only 4 rows"),
+  EXPECT_NE(warnings[0].find("the method reports E = 190 GPa, but the standard evaluation refused the modulus: only 2 rows"),
             std::string::npos)
       << warnings[0];
 }

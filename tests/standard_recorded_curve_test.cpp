@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "standard_curves.h"
 
@@ -124,6 +125,30 @@ TEST(Standard_recorded_reference_test, SheetTensileStrengthIsTheMachinesHighestS
   Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
   // The file gives the stress to five decimals.
   EXPECT_NEAR(Quantity_value(r, "Rm"), *std::max_element(stress.begin(), stress.end()), 1e-5);
+}
+
+// On CA-RD-04 the upper half of the default band is flatter than the lower
+// half. Lowering the upper limit makes E worse (the band 10–25 % reaches
+// into the toe); the advice, computed from the neighbouring bands, is to
+// raise the lower limit, and the band it names gives, evaluated on its
+// own, the E and quality it states.
+TEST(Standard_recorded_advice_test, BandAdviceNamesTheLimitToMoveAndWhatItGives) {
+  Test_curve c = Recorded_curve("matcal_6061T6_CA-RD-04.csv");
+  Standard_result r = Evaluate_curve(c.F, c.x, c.specimen, Options{});
+  ASSERT_FALSE(r.modulus.quality_met);
+  ASSERT_FALSE(r.warnings.empty());
+  const std::string& advice = r.warnings.back();
+  EXPECT_NE(advice.find("raise its lower limit to 20 % of Fm: the band 20–40 % gives E = "), std::string::npos)
+      << advice;
+  EXPECT_EQ(advice.find("lower its upper limit"), std::string::npos) << advice;
+  Options advised;
+  advised.band_lower = 0.2;
+  Standard_result better = Evaluate_curve(c.F, c.x, c.specimen, advised);
+  EXPECT_TRUE(better.modulus.quality_met);
+  char E_text[32];
+  std::snprintf(E_text, sizeof E_text, "E = %.4g GPa", better.modulus.E_MPa / 1000);
+  EXPECT_NE(advice.find(E_text), std::string::npos) << advice << " / " << E_text;
+  EXPECT_NE(advice.find("(within the quality limits)"), std::string::npos);
 }
 
 class Standard_published_6061_test : public testing::TestWithParam<int> {};

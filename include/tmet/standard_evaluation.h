@@ -42,6 +42,8 @@ enum class Refusal_code {
   No_final_length,     // L0 or Lu not given
   Bad_final_length,    // Lu shorter than L0
   No_maximum,          // compression: the force rises to the end, no failure
+  Extension_fault,     // the extension channel cannot be trusted where the quantity is read
+  No_work_hardening,   // discontinuous yielding without work hardening: Fm is not defined
   Range_not_uniform,   // n: the strain range reaches past Ag or holds too few rows
   No_final_section,    // Z: neither Su nor the final sizes given
   Bad_final_section,   // Z: Su not positive or larger than So
@@ -84,12 +86,20 @@ struct Options {
   std::vector<double> plastic_extensions_percent = {0.2};  // Rp for each (Rpc in compression)
   std::vector<double> total_extensions_percent;            // Rt for each (Rtc in compression)
   Quality_limits quality;
-  int32_t least_band_rows = 5;  // of a regression (3 at least)
-  // A fall of the force by more than this fraction of Fm from one row to the
-  // next, after the maximum, is taken as fracture (so is the extension
-  // running back by more than 0.5 % of the largest extension reached). In
+  int32_t least_band_rows = 3;  // of a regression (3 at least); its quality is judged by R² and Sm/m
+  // A fall of the force by more than this fraction of Fm within
+  // fracture_extension (a fraction of the gauge length, or one row where the
+  // rows lie farther apart), after the maximum and never made good again, is
+  // taken as fracture; the row where the fall begins ends the test. In
   // compression, a fall by this fraction after the maximum defines Rmc.
   double fracture_drop = 0.05;
+  double fracture_extension = 0.002;
+  // The extensometer was taken off on purpose once its extension reached
+  // this value (mm): from there on the extension is continued from the
+  // crosshead (when the curve has one), by the offset between the two at the
+  // row of removal, and every quantity read there says so; without a
+  // crosshead those quantities are refused.
+  std::optional<double> extensometer_removed_at_mm;
 };
 
 // The modulus: the fit over the band, or the fixed value. The line is
@@ -135,6 +145,49 @@ struct Quantity {
   std::optional<double> value;
   Refusal why;          // set when value is empty
   int32_t row = -1;     // the row it was read at, where it has one
+  bool from_crosshead = false;  // read where the extension is continued from the crosshead
+};
+
+// What is wrong with the extension channel, from its last trusted row on.
+enum class Extension_fault_kind {
+  None,
+  Frozen,     // it stands still while the force changes
+  Runs_back,  // it runs back while the force does not fall with it (slipping)
+  Taken_off,  // it falls to about nothing while the specimen carries its force
+  Jumps,      // it jumps forward in one row (a clip or knife edge slipping)
+  Removed     // taken off on purpose at the extension the job gives
+};
+
+struct Extension_fault {
+  Extension_fault_kind kind = Extension_fault_kind::None;
+  int32_t last_row = -1;         // the last row whose extension is trusted
+  bool continued_from_crosshead = false;  // past last_row the crosshead carries the extension on
+  std::string sentence;          // English, with the rows and numbers
+};
+
+// A single row whose force or extension stands out from both its neighbours
+// by far more than the curve's scatter from row to row; it is read as the
+// mean of its neighbours.
+struct Outlier_row {
+  int32_t row = -1;
+  bool force = true;       // the force (else the extension)
+  double recorded = 0;     // the value in the record
+  double replaced_by = 0;  // the mean of its neighbours
+};
+
+// The modulus of an unload–reload loop: the regression over the middle of
+// its unloading branch (between 10 % and 90 % of the loop's fall).
+struct Loop_modulus {
+  int32_t top_row = -1;      // where the unloading begins
+  int32_t bottom_row = -1;   // its lowest force
+  int32_t end_row = -1;      // where the reloading regains the force at the top
+  int32_t first_row = -1;    // the rows fitted
+  int32_t last_row = -1;
+  int32_t rows = 0;
+  double E_MPa = 0;
+  double R2 = 0;
+  double Sm_m = 0;
+  bool quality_met = false;
 };
 
 // The upper yield point, the plateau and the start of work hardening.
@@ -142,6 +195,9 @@ struct Yield_point {
   int32_t upper_row = -1;
   int32_t lower_row = -1;
   int32_t hardening_row = -1;  // start of uniform work hardening, end of Ae
+  // False when the plateau runs straight into necking: then Fm is not
+  // defined, and hardening_row is where the force leaves the plateau.
+  bool work_hardening = true;
 };
 
 struct Standard_result {
@@ -161,6 +217,10 @@ struct Standard_result {
   std::vector<Quantity> results;
   std::vector<Construction> constructions;
   std::vector<std::string> warnings;  // about the standard evaluation itself
+  bool Fm_defined = true;        // false for discontinuous yielding without work hardening
+  Extension_fault extension_fault;
+  std::vector<Outlier_row> outliers;
+  std::vector<Loop_modulus> loops;
 };
 
 // Evaluates one curve. Never throws for a bad curve: a curve that cannot be
@@ -172,6 +232,18 @@ struct Standard_result {
 TMET_API Standard_result Evaluate_curve(std::span<const double> force_N,
                                                  std::span<const double> extension_mm,
                                                  const Specimen& specimen, const Options& options);
+
+// The same with the crosshead's travel (mm, as many rows as the force), which
+// carries the extension on where the extensometer was taken off on purpose
+// (Options::extensometer_removed_at_mm).
+TMET_API Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const double> extension_mm,
+                                        std::span<const double> crosshead_mm, const Specimen& specimen,
+                                        const Options& options);
+
+// The last row whose recorded extension holds: the end of the evaluation,
+// or the last trusted row of a failed (or removed) extensometer before it.
+// What reads the recorded extension itself stops there.
+TMET_API int32_t Last_recorded_extension_row(const Standard_result& result);
 
 // The quantity of a symbol in a result, or nullptr.
 TMET_API const Quantity* Find_quantity(const Standard_result& result, const std::string& symbol);
@@ -186,6 +258,8 @@ struct Method_answer {
   std::optional<std::array<double, 4>> line;
   std::optional<double> Fp_N;       // its proof force, when it gave one
   std::optional<int32_t> Fp_row;    // the row at which it took Fp, when known
+  std::optional<double> Fm_N;       // its maximum force (Fb), when it gave one
+  std::vector<std::string> elongations;  // the names of the elongations it gave ("δg", "δ5")
   int status = 0;                   // its status code (0 success)
   // Its strengths and elongations beside the standard's quantity of the same
   // meaning: σsu and ReH, σsL and ReL, σp0.2 and Rp0.2, σt0.5 and Rt0.5, δgt
@@ -208,8 +282,10 @@ constexpr double Method_E_margin = 0.10;
 // answer is implausible next to the standard evaluation: its elastic segment
 // lies above the band or past Rp0.2, its modulus differs by more than the
 // margin, its Fp was reached at the first row, it succeeded where the
-// standard refused the modulus, and so on. The curve is needed to place the
-// segment's rows.
+// standard refused the modulus, it gives a proof force where the standard
+// refuses Rp, a maximum force where Fm is undefined or moved past a higher
+// upper yield force, elongations past a failed extensometer, and so on. The
+// curve is needed to place the segment's rows.
 TMET_API std::vector<std::string> Method_warnings(const Method_answer& method, const Standard_result& standard,
                                          std::span<const double> force_N, std::span<const double> extension_mm,
                                          double E_margin = Method_E_margin);

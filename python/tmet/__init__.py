@@ -10,24 +10,31 @@ evaluate() runs a curve held in memory and run_job() a job file, both
 through the same code as `tmet run`, on a fresh component state each. The
 evaluation releases the GIL, so that threads evaluate at the same time;
 evaluate_many() evaluates a batch on native threads, holding the GIL only to
-take the arrays and to make the results.
+take the arrays and to make the results; run_jobs() runs job files on a
+thread pool. results_frame() makes a pandas DataFrame of results, and
+tmet.distributed spreads jobs over a Dask cluster.
 """
 
-import os
+import concurrent.futures as _futures
+import json as _json
+import os as _os
 
 from . import _tmet
+from .curve import Curve, curve_arrays as _curve_arrays, read_curve
 from .errors import ComponentError, Error, InputError
-from .result import ElasticLine, Result, ResultValue, StandardEvaluation, StandardQuantity
+from .frame import results_frame, write_csv
+from .result import ElasticLine, Failure, Result, ResultValue, StandardEvaluation, StandardQuantity
 
-__all__ = ["evaluate", "evaluate_many", "run_job", "configure", "methods", "status_meaning", "settings_file",
-           "set_folder", "Result", "ResultValue", "ElasticLine", "StandardEvaluation", "StandardQuantity", "Error", "InputError",
+__all__ = ["evaluate", "evaluate_many", "run_job", "run_jobs", "job_list", "read_curve", "results_frame", "write_csv",
+           "configure", "methods", "status_meaning", "settings_file", "set_folder", "Curve", "Result", "ResultValue",
+           "ElasticLine", "StandardEvaluation", "StandardQuantity", "Failure", "Error", "InputError",
            "ComponentError"]
 
 __version__ = _tmet.version
 
 # As the tmet program does: TMET_FOLDER, when set, holds the settings file.
-if os.environ.get("TMET_FOLDER"):
-    _tmet.set_folder(os.environ["TMET_FOLDER"])
+if _os.environ.get("TMET_FOLDER"):
+    _tmet.set_folder(_os.environ["TMET_FOLDER"])
 
 _CHANNELS = ("负荷", "变形")
 
@@ -86,9 +93,11 @@ def _curve(values, what, name):
     return numpy.ascontiguousarray(array)
 
 
-def evaluate(load, extension, method="tensile", specimen=None, settings=None, marks=None,
-             search="fast", name="evaluate", channels=None, standard=None):
-    """Evaluates one curve: load in N and extension (deformation) in mm.
+def evaluate(load, extension=None, method="tensile", specimen=None, settings=None, marks=None,
+             search="fast", name="evaluate", channels=None, standard=None, columns=None, labels=None):
+    """Evaluates one curve: load in N and extension (deformation) in mm, or
+    a Curve (read_curve) or a DataFrame in place of both, whose columns
+    (load, extension) name the channels (default "负荷" and "变形").
 
     method: a method name ("拉伸试验") or "tensile", "compression", "bend3",
     "bend4", "shear", "fatigue". specimen, settings and marks are dicts with
@@ -99,35 +108,47 @@ def evaluate(load, extension, method="tensile", specimen=None, settings=None, ma
     (force band, fixed modulus, quantities to report) for the standards
     evaluation beside the method (tensile and compression). search: "fast"
     or "reference". name: how the job is named in the output and in errors.
-    Returns a Result; raises InputError or ComponentError.
+    labels: fields kept with the result for its row of the frame (a
+    specimen ID, a heat; by default a DataFrame's attrs["labels"]). A
+    Curve's metadata lines (or a DataFrame's attrs["metadata"]) become the
+    result's metadata. Returns a Result; raises InputError or ComponentError.
     """
+    load, extension, curve_labels, metadata = _curve_arrays(load, extension, columns, name)
     load_array = _curve(load, "load", name)
     extension_array = _curve(extension, "extension", name)
     fields = _fields(method, specimen, settings, marks, name, channels, standard)
-    return Result(*_tmet.evaluate(fields, load_array, extension_array, name, search), load_array, extension_array)
+    return Result(*_tmet.evaluate(fields, load_array, extension_array, name, search), load_array, extension_array,
+                  {"fields": fields, "name": name, "search": search}, specimen,
+                  curve_labels if labels is None else labels, metadata)
 
 
 def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=None, search="fast",
-                  channels=None, standard=None, threads=None):
+                  channels=None, standard=None, threads=None, frame=False):
     """Evaluates a batch of curves on `threads` native threads (default: one
     per core), each as evaluate() evaluates it, with the GIL released for the
     whole batch; returns their Results in order.
 
-    curves: (load, extension) pairs, or dicts with "load" and "extension" and
-    optionally their own "specimen", "marks" and "name" (default "curve K").
+    curves: (load, extension) pairs, Curves, or dicts with "load" and
+    "extension" and optionally their own "specimen", "marks", "name"
+    (default "curve K") and "labels".
     The other arguments are those of evaluate(), for every curve. settings,
     when given, are applied and saved once (as configure() does) before the
     batch, and every curve is evaluated with that configuration. The first
     error of the batch, in its order, is raised after all curves have run.
+    frame: return results_frame() of the Results instead.
     """
     if settings is not None:
         configure(method, settings if channels is None else
                   {"load": channels[0], "deformation": channels[1], **settings})
-    fields, loads, extensions, names = [], [], [], []
+    fields, loads, extensions, names, items = [], [], [], [], []
     shared_fields = None  # the fields of every curve without a specimen or marks of its own
     for k, curve in enumerate(curves):
-        item = curve if isinstance(curve, dict) else {"load": curve[0], "extension": curve[1]}
+        if isinstance(curve, Curve):
+            item = dict(zip(("load", "extension"), curve.arrays()), metadata=curve.metadata)
+        else:
+            item = curve if isinstance(curve, dict) else {"load": curve[0], "extension": curve[1]}
         name = item.get("name", f"curve {k}")
+        items.append(item)
         loads.append(_curve(item["load"], "load", name))
         extensions.append(_curve(item["extension"], "extension", name))
         if "specimen" in item or "marks" in item:
@@ -138,14 +159,57 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
                 shared_fields = _fields(method, specimen, None, marks, name, channels, standard)
             fields.append(shared_fields)
         names.append(name)
-    answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or os.cpu_count() or 1)
-    return [Result(*answer, load, extension) for answer, load, extension in zip(answers, loads, extensions)]
+    answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or _os.cpu_count() or 1)
+    results = [Result(*answer, load, extension, {"fields": job_fields, "name": name, "search": search},
+                      item.get("specimen", specimen), item.get("labels"), item.get("metadata"))
+               for answer, load, extension, job_fields, name, item in
+               zip(answers, loads, extensions, fields, names, items)]
+    return results_frame(results) if frame else results
 
 
-def run_job(path, search="fast"):
+def _job_specimen(path):
+    """The specimen block of a job file, for the frame ({} when it has none)."""
+    try:
+        with open(path, encoding="utf-8") as job:
+            specimen = _json.load(job).get("specimen")
+    except (OSError, ValueError, AttributeError):
+        return {}
+    return specimen if isinstance(specimen, dict) else {}
+
+
+def run_job(path, search="fast", labels=None):
     """Runs a job file exactly as `tmet run` does; to_dict() of the Result
-    is the object `tmet run --json` prints."""
-    return Result(*_tmet.run_job(os.fspath(path), search))
+    is the object `tmet run --json` prints. labels: fields kept with the
+    result for its row of the frame."""
+    path = _os.fspath(path)
+    return Result(*_tmet.run_job(path, search), source={"job": _os.path.abspath(path), "search": search},
+                  specimen=_job_specimen(path), labels=labels)
+
+
+def _run_or_fail(path, search):
+    try:
+        return run_job(path, search)
+    except Error as error:
+        return Failure.of(path, error)
+
+
+def job_list(jobs):
+    """The job files of a folder (its *.json, sorted by name), or the list given."""
+    if isinstance(jobs, (str, _os.PathLike)):
+        folder = _os.fspath(jobs)
+        return sorted(_os.path.join(folder, name) for name in _os.listdir(folder) if name.endswith(".json"))
+    return [_os.fspath(job) if isinstance(job, _os.PathLike) else job for job in jobs]
+
+
+def run_jobs(jobs, search="fast", threads=None, frame=False):
+    """Runs job files (a folder's *.json, or a list of paths) on a thread
+    pool, each as run_job() runs it, and returns their Results in order; a
+    job that cannot be run is a Failure (job, kind, message) in its place.
+    frame: return results_frame() of them instead."""
+    jobs = job_list(jobs)
+    with _futures.ThreadPoolExecutor(max_workers=threads or min(8, _os.cpu_count() or 1)) as pool:
+        results = list(pool.map(lambda job: _run_or_fail(job, search), jobs))
+    return results_frame(results) if frame else results
 
 
 def configure(method, settings):
@@ -173,4 +237,4 @@ def settings_file():
 
 def set_folder(folder):
     """Uses another folder for the settings file ("" for the component's own)."""
-    _tmet.set_folder(os.fspath(folder))
+    _tmet.set_folder(_os.fspath(folder))

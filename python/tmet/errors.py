@@ -18,6 +18,9 @@ class Error(Exception):
         self.file = file
         self.kind = kind
 
+    def __reduce__(self):  # pickled with its fields, so that it crosses a process pool whole
+        return type(self), (self.message, self.file, self.kind)
+
 
 class InputError(Error, ValueError):
     """The job or the arguments are wrong; kind is "input"."""

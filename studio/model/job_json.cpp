@@ -35,6 +35,8 @@ json Standard_block_json(const Standard_job& standard) {
   if (standard.band_percent) block["band"] = *standard.band_percent;
   if (standard.fixed_E_GPa) block["modulus"] = {{"E", *standard.fixed_E_GPa}, {"through_origin", standard.through_origin}};
   if (standard.report) block["report"] = *standard.report;
+  if (standard.extensometer_removed_at_mm) block["extensometer_removed_at_mm"] = *standard.extensometer_removed_at_mm;
+  if (standard.crosshead) block["crosshead"] = *standard.crosshead;
   return block;
 }
 

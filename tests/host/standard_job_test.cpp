@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -138,6 +139,55 @@ TEST_F(Standard_job_test, TableShowsTheStandardSectionAfterTheMethodsOwn) {
   EXPECT_NE(run.out.find("\nwarning     the method's elastic segment", standard), std::string::npos) << run.out;
 }
 
+// A 10 mm bar, Le 50 mm: linear to 300 MPa at 0.15 %, a parabola to 440 MPa
+// at 9 % (Agt), necking to fracture at 14 %. The extensometer is taken off
+// at 2.5 mm (its reading 0 after); the crosshead travels 2 mm more than the
+// specimen all along.
+std::string Removed_extensometer_csv() {
+  const double area = 3.1415926 * 25;
+  std::ostringstream csv;
+  csv.precision(10);
+  csv << "负荷,变形,位移\n";
+  for (int k = 0; k <= 2800; ++k) {
+    double e = k * 5e-5;
+    double s = e <= 0.0015 ? 200000 * e
+               : e <= 0.09 ? 300 + 140 * (1 - std::pow((0.09 - e) / 0.0885, 2))
+                           : 440 - 40000 * (e - 0.09) * (e - 0.09);
+    csv << s * area << ',' << (e * 50 <= 2.5 ? e * 50 : 0.0) << ',' << e * 50 + 2 << '\n';
+  }
+  for (int k = 1; k <= 20; ++k) csv << 20 * area << ",0," << (0.14 + k * 5e-5) * 50 + 2 << '\n';
+  return csv.str();
+}
+
+TEST_F(Standard_job_test, ExtensometerTakenOffOnPurposeIsCarriedOnByTheCrosshead) {
+  folder.Write("curve.csv", Removed_extensometer_csv());
+  json job = {{"settings",
+               {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb", "δg", "E"}}, {"specified", json::array()},
+                {"total", "不输出"}, {"elastic", "slope"}, {"yield", "auto"}}},
+              {"specimen", {{"shape", "圆形"}, {"a", 10}, {"gauge", 50}}},
+              {"standard", {{"extensometer_removed_at_mm", 2.5}, {"crosshead", "位移"}}}};
+  json output = Run_json(job);
+  const json& fault = output["standard"]["extension_fault"];
+  EXPECT_EQ(fault["kind"], "removed");
+  EXPECT_EQ(fault["last_row"], 1000);
+  EXPECT_EQ(fault["continued_from_crosshead"], true);
+  const json* Agt = Standard_result(output, "Agt");
+  ASSERT_NE(Agt, nullptr);
+  EXPECT_NEAR((*Agt)["value"].get<double>(), 9, 1e-4);
+  EXPECT_EQ((*Agt)["from_crosshead"], true);
+  const json* At = Standard_result(output, "At");
+  ASSERT_NE(At, nullptr);
+  EXPECT_NEAR((*At)["value"].get<double>(), 14, 1e-4);
+  EXPECT_FALSE(Standard_result(output, "Rp0.2")->contains("from_crosshead"));
+
+  // Without the crosshead the elongations past 2.5 mm are refused.
+  job["standard"].erase("crosshead");
+  output = Run_json(job);
+  EXPECT_EQ(output["standard"]["extension_fault"]["continued_from_crosshead"], false);
+  EXPECT_EQ((*Standard_result(output, "Agt"))["code"], "extension_fault");
+  EXPECT_TRUE(Warns(output, "the method reports δg although the extension fails from row 1000 on"));
+}
+
 struct Bad_block_case {
   const char* name;
   json block;
@@ -171,6 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"standard.modulus\" needs \"E\" (GPa)"},
         Bad_block_case{"unknown_symbol", {{"report", {"Rp0.2", "Rx"}}},
                        "\"standard.report\" names an unknown quantity \"Rx\""},
+        Bad_block_case{"removed_at_negative", {{"extensometer_removed_at_mm", -2}},
+                       "\"standard.extensometer_removed_at_mm\" must be a positive number"},
+        Bad_block_case{"crosshead_not_a_name", {{"crosshead", 2}},
+                       "\"standard.crosshead\" must be the name of a channel of the curve"},
         Bad_block_case{"n_range_reversed", {{"n_range", {20, 10}}}, "\"standard.n_range\" must hold from < to"},
         Bad_block_case{"n_range_word", {{"n_range", {10, "Fm"}}}, "\"standard.n_range[1]\" must be a number"},
         Bad_block_case{"final_width_alone", {{"final", {{"bu", 5}}}},

@@ -50,3 +50,31 @@ def generated_tensile_curve(modulus_gpa, yield_mpa, strength_mpa, area=50.0, gau
     stress = numpy.where(strain < yield_strain, strain * modulus_gpa * 1000.0,
                          yield_mpa + (strength_mpa - yield_mpa) * (2 * plastic - plastic ** 2))
     return stress * area, strain * gauge
+
+
+def recorded_jobs(folder, settings):
+    """Job files of recorded curves with their own specimens: two steel and
+    aluminium sheets (rectangular, gauge 50 mm, no length after fracture)
+    and three round 1045 bars (gauge 25.4 mm, with Lu), their loads in N,
+    converted here by hand from the machines' layouts (tests/data/recorded/README.md)."""
+    jobs = []
+    for stem, a, b in (("bezborodow_St1594", 11.7, 2.9), ("bezborodow_Al5005", 11.9, 3.0)):
+        lines = (REAL_CURVES / f"{stem}.csv").read_text(encoding="utf-8").splitlines()[14:]
+        rows = [line.split(",") for line in lines if line.strip()]
+        curve = "".join(f"{row[2]},{row[1]}\n" for row in rows)  # Load (N), Extension (mm)
+        jobs.append((stem, curve, {"shape": "矩形", "a": a, "b": b, "gauge": 50}))
+    for k in (1, 2, 3):
+        lines = (REAL_CURVES / f"gibbons_1045N_{k}.csv").read_text(encoding="utf-8").splitlines()
+        first = lines[1].split(",")
+        rows = [line.split(",") for line in lines[1:] if line.strip()]
+        curve = "".join(f"{float(row[2]) * 1000!r},{row[1]}\n" for row in rows)  # Load kN -> N
+        jobs.append((f"gibbons_1045N_{k}", curve, {"shape": "圆形", "a": float(first[5]), "gauge": float(first[4]),
+                                                    "l0": float(first[4]), "lu": float(first[6])}))
+    paths = []
+    for stem, curve, specimen in jobs:
+        (folder / f"{stem}.csv").write_text("负荷,变形\n" + curve, encoding="utf-8")
+        path = folder / f"{stem}.json"
+        path.write_text(json.dumps({"method": "拉伸试验", "curve": f"{stem}.csv", "settings": settings,
+                                    "specimen": specimen}, ensure_ascii=False), encoding="utf-8")
+        paths.append(path)
+    return paths

@@ -112,10 +112,14 @@ def test_the_further_quantities_and_the_true_curve():
     assert standard.uncertainty["Rm"] > 0 and len(standard.assumed) == 4
     curve = standard.true_curve
     assert curve.shape[1] == 3 and curve[-1, 0] == standard.to_dict()["Fm_row"]
-    # At Fm: true stress Rm·(1 + Agt), true strain ln(1 + Agt).
-    Rm, Agt = standard["Rm"].value, standard["Agt"].value / 100
-    assert curve[-1, 2] == pytest.approx(Rm * (1 + Agt), rel=1e-5)
-    assert curve[-1, 1] == pytest.approx(math.log1p(Agt), rel=1e-5)
+    # At the row of Fm: true stress Rm·(1 + e), true strain ln(1 + e), e the
+    # engineering strain from the corrected origin there (Agt is read at the
+    # middle of the flat maximum, which this curve's load readings make).
+    output = standard.to_dict()
+    e = (extension[output["Fm_row"]] - output["modulus"]["line"]["foot_mm"]) / fields["specimen"]["gauge"]
+    Rm = standard["Rm"].value
+    assert curve[-1, 2] == pytest.approx(Rm * (1 + e), rel=1e-5)
+    assert curve[-1, 1] == pytest.approx(math.log1p(e), rel=1e-5)
     assert tmet.evaluate(load, extension, settings=fields["settings"],
                          specimen=fields["specimen"]).standard.true_curve is None
 
@@ -310,7 +314,7 @@ def test_plot_draws_the_curve_and_the_elastic_line():
     load, extension = read_example_curve(EXAMPLES / "steel_yield.csv")
     result = tmet.evaluate(load, extension, settings=fields["settings"], specimen=fields["specimen"])
     figure, ax = plt.subplots()
-    result.plot(ax)
+    result.plot(ax, language="en")
     labels = [line.get_label() for line in ax.get_lines()]
-    assert "curve" in labels and "elastic line" in labels
+    assert "test curve" in labels and "elastic line (method)" in labels
     plt.close(figure)

@@ -59,14 +59,15 @@ TEST_F(Studio_database_test, ReopenedTestEvaluatesToTheSameResults) {
   Expect_same_as_tmet(again, Run_tmet(Example("alloy_rp02.json"), Folder() / "tmet"));
 }
 
-// A job's standard block (a force band of its own for the modulus fit) goes
-// with the test into the database: reopened by a fresh workstation, the
+// A job's standard block (a force band of its own for the modulus fit, and
+// an extension of taking off the extensometer that the curve never reaches)
+// goes with the test into the database: reopened by a fresh workstation, the
 // standards evaluation fits the rows tmet run fits on the job.
 TEST_F(Studio_database_test, TheStandardBlockOfAJobIsKeptAndEvaluatedAsTmetDoes) {
   std::ifstream example(Example("alloy_rp02.json"));
   json job = json::parse(example);
   job["curve"] = (Examples_folder() / job.at("curve").get<std::string>()).string();
-  job["standard"] = {{"band", {20, 50}}};
+  job["standard"] = {{"band", {20, 50}}, {"extensometer_removed_at_mm", 1000}};
   std::filesystem::path path = Write_job(Folder(), "banded.json", job);
   json tmet = Run_tmet(path, Folder() / "tmet");
   std::vector<int> rows = tmet.at("standard").at("modulus").at("rows").get<std::vector<int>>();
@@ -86,6 +87,7 @@ TEST_F(Studio_database_test, TheStandardBlockOfAJobIsKeptAndEvaluatedAsTmetDoes)
   ASSERT_TRUE(Window().Test().standard.has_value());
   ASSERT_TRUE(Window().Test().standard->band_percent.has_value());
   EXPECT_EQ(*Window().Test().standard->band_percent, (std::array<double, 2>{20, 50}));
+  EXPECT_EQ(Window().Test().standard->extensometer_removed_at_mm, std::optional<double>(1000));
   ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
   std::optional<Standard_comparison> comparison = Compare_with_standard(Window().Test(), session_->Menus());
   ASSERT_TRUE(comparison.has_value());
