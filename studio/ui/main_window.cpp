@@ -22,6 +22,7 @@
 #include "jobs/output.h"
 #include "studio/model/job_json.h"
 #include "studio/model/results_csv.h"
+#include "studio/model/results_xlsx.h"
 #include "studio/model/series_statistics.h"
 #include "studio/model/standard_comparison.h"
 #include "studio/model/status_text.h"
@@ -124,6 +125,8 @@ void Main_window::Build_menus() {
   file->addSeparator();
   add(file, tr("&Export the results as CSV…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
       &Main_window::Pick_export, "Export_action");
+  add(file, tr("Export the results as E&xcel…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X),
+      &Main_window::Pick_export_xlsx, "Export_xlsx_action");
   add(file, tr("&Print the report to PDF…"), QKeySequence::Print, &Main_window::Pick_report, "Print_action");
   add(file, tr("Save the &figure…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &Main_window::Pick_figure,
       "Figure_action");
@@ -600,6 +603,17 @@ bool Main_window::Export_results_csv(const QString& path) {
   return true;
 }
 
+bool Main_window::Export_results_xlsx(const QString& path) {
+  Clear_error();
+  bool series = !series_.empty();
+  try {
+    Write_results_xlsx(path.toStdString(), series ? series_ : std::vector<Studio_test>{test_}, series);
+  } catch (const Host_error& error) {
+    return Fail(Q(error.Line()).replace(QStringLiteral("tmet: "), QString()));
+  }
+  return true;
+}
+
 void Main_window::Start_replay(double rate) {
   if (test_.curve.Row_count() == 0) {
     Fail(tr("No curve to replay: open a job file or a curve first."));
@@ -632,6 +646,12 @@ void Main_window::Pick_database() {
 void Main_window::Pick_export() {
   QString path = QFileDialog::getSaveFileName(this, tr("Export the results"), Dialog_folder(), tr("CSV files (*.csv)"));
   if (!path.isEmpty()) Export_results_csv(path);
+}
+
+void Main_window::Pick_export_xlsx() {
+  QString path =
+      QFileDialog::getSaveFileName(this, tr("Export the results"), Dialog_folder(), tr("Excel workbooks (*.xlsx)"));
+  if (!path.isEmpty()) Export_results_xlsx(path);
 }
 
 void Main_window::Show_standard() {

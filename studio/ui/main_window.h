@@ -1,5 +1,6 @@
 // The main window of the workstation: the menu bar with the usual shortcuts
-// (File: open, recent files, add to the series, database, save, export,
+// (File: open, recent files, add to the series, database, save, export as
+// CSV or .xlsx,
 // print the report to PDF, the figure, quit; Test: settings, evaluate,
 // replay; Edit: undo and redo of marks and specimen sizes; View: the test
 // or the series page, English reports), the toolbar
@@ -47,6 +48,7 @@ class Main_window : public QMainWindow {
   bool Reopen_test(long long id);
   bool Add_to_series(const QString& path);  // opens, evaluates and adds a test file
   bool Export_results_csv(const QString& path);
+  bool Export_results_xlsx(const QString& path);  // the same cells as an Excel workbook
   // The PDF test report (of the series when it holds tests, else of the
   // test) and the figure of the test (.svg, .png, .pdf); false without the
   // figure code in the build. english: the report's language.
@@ -110,6 +112,7 @@ class Main_window : public QMainWindow {
   void Pick_and_open();
   void Pick_database();
   void Pick_export();
+  void Pick_export_xlsx();
   void Pick_report();
   void Pick_figure();
   void Reopen_selected();
