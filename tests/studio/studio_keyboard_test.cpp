@@ -5,7 +5,8 @@
 // retyped there (the test evaluated again), undone (Ctrl+Z) and redone
 // (Ctrl+Shift+Z), the reports switched to English from the
 // View menu (Alt+V, then the item's accelerator E), and the report printed
-// to PDF (Ctrl+P, its file name typed). The PDF holds the series and each
+// to PDF (Ctrl+P, its file name typed), the results exported as .xlsx
+// (Ctrl+Shift+X). The PDF holds the series and each
 // specimen; the files opened are the recent files.
 #include <gtest/gtest.h>
 
@@ -187,6 +188,13 @@ TEST_F(Studio_keyboard_test, SeriesOfRecordedBarsToAPrintedReportByKeyboardAndMe
   EXPECT_NE(text.find("3 specimens"), std::string::npos) << text;
   for (const char* job : {"bar1", "bar2", "bar3"}) EXPECT_NE(text.find(job), std::string::npos) << job;
   EXPECT_NE(text.find("Tested by"), std::string::npos);
+  // The results as a workbook (Ctrl+Shift+X): a zip whose sheet names the bars.
+  std::filesystem::path workbook = Folder() / "bars.xlsx";
+  Answer_file_dialog(QString::fromStdString(workbook.filename().string()));
+  Press(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(std::filesystem::exists(workbook)) << Window().Last_error().toStdString();
+  std::string strings = Output_of("/usr/bin/python3 -c \"import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read('xl/sharedStrings.xml').decode())\" '" + workbook.string() + "'");
+  for (const char* job : {"bar1", "bar2", "bar3", "σb(Mpa)"}) EXPECT_NE(strings.find(job), std::string::npos) << job;
   // The files opened, newest first.
   QStringList recent = Window().Recent_files();
   ASSERT_GE(recent.size(), 3);
