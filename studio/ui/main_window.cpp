@@ -1,5 +1,6 @@
 #include "studio/ui/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QUndoCommand>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <functional>
 
@@ -160,10 +162,52 @@ void Main_window::Build_menus() {
           grid_->setCurrentCell(std::max(grid_->currentRow(), 0), Specimen_grid::Column_a);
       },
       "Series_page_action");
+  Build_units_menu(view);
   view->addSeparator();
   english_ = view->addAction(tr("Reports and figures in &English"));
   english_->setObjectName(QStringLiteral("English_action"));
   english_->setCheckable(true);
+}
+
+void Main_window::Build_units_menu(QMenu* view) {
+  QMenu* units = view->addMenu(tr("&Units"));
+  units->setObjectName(QStringLiteral("Units_menu"));
+  // One exclusive group per quantity; each item sets its unit.
+  auto group = [this, units](const QString& title, auto choices, auto current, auto set) {
+    units->addSection(title);
+    auto* exclusive = new QActionGroup(units);
+    for (auto unit : choices) {
+      QAction* action = units->addAction(Q(Unit_name(unit)));
+      action->setObjectName(QStringLiteral("Unit_") + Q(Unit_name(unit)));
+      action->setCheckable(true);
+      action->setChecked(unit == current);
+      exclusive->addAction(action);
+      connect(action, &QAction::triggered, this, [this, set, unit] {
+        Display_units changed = units_;
+        set(changed, unit);
+        Set_units(changed);
+      });
+    }
+  };
+  group(tr("Force"), std::array{Force_unit::N, Force_unit::kN, Force_unit::lbf}, units_.force,
+        [](Display_units& u, Force_unit unit) { u.force = unit; });
+  group(tr("Length"), std::array{Length_unit::mm, Length_unit::in}, units_.length,
+        [](Display_units& u, Length_unit unit) { u.length = unit; });
+  group(tr("Stress"), std::array{Stress_unit::MPa, Stress_unit::ksi}, units_.stress,
+        [](Display_units& u, Stress_unit unit) { u.stress = unit; });
+}
+
+void Main_window::Set_units(const Display_units& units) {
+  units_ = units;
+  for (QAction* action : findChildren<QAction*>()) {
+    QString name = action->objectName();
+    if (name.startsWith(QStringLiteral("Unit_")))
+      action->setChecked(name.mid(5) == Q(Unit_name(units.force)) || name.mid(5) == Q(Unit_name(units.length)) ||
+                         name.mid(5) == Q(Unit_name(units.stress)));
+  }
+  view_->Set_units(units);
+  Show_results();
+  Show_series();
 }
 
 QString Main_window::Dialog_folder() const {
@@ -482,12 +526,16 @@ void Main_window::Show_results() {
   }
   const Test_result& result = *test_.result;
   results_->setRowCount(static_cast<int>(result.results.size()) + 1);
-  Put(results_, 0, 0, tr("area (mm²)"));
-  Put(results_, 0, 1, Q(Float_text(result.area)));
+  // In the display units; a value in the test's own unit as the method gave it.
+  double per_mm = Per_millimetre(units_.length);
+  Put(results_, 0, 0, tr("area (%1)").arg(Q(Unit_name(units_.length)) + QStringLiteral("²")));
+  Put(results_, 0, 1, per_mm == 1 ? Q(Float_text(result.area)) : Figure_text(result.area * per_mm * per_mm));
   for (size_t k = 0; k < result.results.size(); ++k) {
-    Put(results_, static_cast<int>(k) + 1, 0, Q(result.results[k].name));
     const Named_result& item = result.results[k];
-    Put(results_, static_cast<int>(k) + 1, 1, item.Computed() ? Q(Float_text(item.value)) : tr("—"));
+    Shown_result shown = Shown(item.name, item.value, units_);
+    Put(results_, static_cast<int>(k) + 1, 0, Q(shown.name));
+    QString value = shown.factor == 1 ? Q(Float_text(item.value)) : Figure_text(shown.value);
+    Put(results_, static_cast<int>(k) + 1, 1, item.Computed() ? value : tr("—"));
     if (!item.Computed()) {
       results_->item(static_cast<int>(k) + 1, 0)->setToolTip(Q(item.why));
       results_->item(static_cast<int>(k) + 1, 1)->setToolTip(Q(item.why));
@@ -575,17 +623,18 @@ void Main_window::Reopen_selected() {
 }
 
 void Main_window::Show_series() {
-  grid_->Show_series(series_);
+  grid_->Show_series(series_, units_);
   std::vector<Result_statistics> statistics = Series_statistics(series_);
   statistics_->setRowCount(static_cast<int>(statistics.size()));
   for (size_t k = 0; k < statistics.size(); ++k) {
     int row = static_cast<int>(k);
-    Put(statistics_, row, 0, Q(statistics[k].name));
+    Shown_result shown = Shown(statistics[k].name, statistics[k].mean, units_);
+    Put(statistics_, row, 0, Q(shown.name));
     Put(statistics_, row, 1, QString::number(statistics[k].count));
-    Put(statistics_, row, 2, Figure_text(statistics[k].mean));
+    Put(statistics_, row, 2, Figure_text(shown.value));
     // One value has no scatter.
     bool scatter = statistics[k].count > 1;
-    Put(statistics_, row, 3, scatter ? Figure_text(statistics[k].sd) : tr("—"));
+    Put(statistics_, row, 3, scatter ? Figure_text(statistics[k].sd * shown.factor) : tr("—"));
     Put(statistics_, row, 4, scatter ? QString::number(statistics[k].cv, 'f', 2) : tr("—"));
   }
   statistics_->resizeColumnsToContents();

@@ -3,7 +3,7 @@
 // CSV or .xlsx,
 // print the report to PDF, the figure, quit; Test: settings, evaluate,
 // replay; Edit: undo and redo of marks and specimen sizes; View: the test
-// or the series page, English reports), the toolbar
+// or the series page, the display units, English reports), the toolbar
 // (open, method, settings, evaluate, replay, database, export), the curve
 // view, and beside it the specimen form, the method's results with its
 // message, the standards evaluation and the test series: its specimen grid
@@ -77,6 +77,10 @@ class Main_window : public QMainWindow {
   // The files opened last, newest first (at most 8), kept in the
   // workstation's settings (QSettings "tmet", "tmet-studio").
   QStringList Recent_files() const;
+  // Forces, lengths and stresses of the curve's axes and of the tables in
+  // these units (the tests keep theirs).
+  void Set_units(const Display_units& units);
+  const Display_units& Units() const { return units_; }
   // Shows page 0 (the test) or 1 (the series) beside the curve.
   void Show_page(int page);
 
@@ -86,6 +90,7 @@ class Main_window : public QMainWindow {
  private:
   void Build_toolbar();
   void Build_menus();
+  void Build_units_menu(QMenu* view);
   void Remember_recent(const QString& path);
   void Fill_recent_menu();
   void Pick_add_to_series();
@@ -124,6 +129,7 @@ class Main_window : public QMainWindow {
   std::unique_ptr<Test_database> database_;
   Curve_replay replay_;
   QUndoStack undo_;
+  Display_units units_;
 
   Curve_view* view_;
   QComboBox* methods_;

@@ -26,11 +26,13 @@ double Size_of(const Specimen& specimen, int column) {
 }
 
 // The first three results the method calculated, "name = value".
-QString Key_results(const Test_result& result) {
+QString Key_results(const Test_result& result, const Display_units& units) {
   QStringList shown;
   for (const jobs::Named_result& item : result.results) {
     if (!item.Computed()) continue;
-    shown << Q(item.name) + QStringLiteral(" = ") + Q(jobs::Float_text(item.value));
+    Shown_result value = Shown(item.name, item.value, units);
+    QString number = value.factor == 1 ? Q(jobs::Float_text(item.value)) : QString::number(value.value, 'g', 6);
+    shown << Q(value.name) + QStringLiteral(" = ") + number;
     if (shown.size() == 3) break;
   }
   return shown.join(QStringLiteral("; "));
@@ -70,7 +72,7 @@ Specimen Specimen_grid::With_size(Specimen specimen, int column, double value) {
   return specimen;
 }
 
-void Specimen_grid::Show_series(const std::vector<Studio_test>& series) {
+void Specimen_grid::Show_series(const std::vector<Studio_test>& series, const Display_units& units) {
   filling_ = true;
   int keep_row = currentRow(), keep_column = currentColumn();
   shown_.clear();
@@ -88,7 +90,7 @@ void Specimen_grid::Show_series(const std::vector<Studio_test>& series) {
     }
     QString status = test.result ? Q(Status_text(*test.result)).section(QLatin1Char('\n'), 0, 0) : tr("not evaluated");
     setItem(row, Column_status, Fixed(status));
-    setItem(row, Column_results, Fixed(test.result ? Key_results(*test.result) : QString()));
+    setItem(row, Column_results, Fixed(test.result ? Key_results(*test.result, units) : QString()));
     if (test.result && !Evaluated_ok(*test.result)) item(row, Column_status)->setForeground(QColor(0xb0, 0, 0));
   }
   resizeColumnsToContents();

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <vector>
 
+#include "studio/model/display_units.h"
 #include "studio/model/studio_test.h"
 
 namespace tmet::studio {
@@ -22,7 +23,8 @@ class Specimen_grid : public QTableWidget {
 
   explicit Specimen_grid(QWidget* parent = nullptr);
 
-  void Show_series(const std::vector<Studio_test>& series);
+  // The key results in the display units; the sizes are in mm.
+  void Show_series(const std::vector<Studio_test>& series, const Display_units& units);
   // The specimen of that row with the size of that column replaced.
   static Specimen With_size(Specimen specimen, int column, double value);
 

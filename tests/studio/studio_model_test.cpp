@@ -13,6 +13,7 @@
 #include "command_output.h"
 #include "jobs/host_error.h"
 
+#include "studio/model/display_units.h"
 #include "studio/model/results_csv.h"
 #include "studio/model/results_xlsx.h"
 #include "studio/model/series_statistics.h"
@@ -118,6 +119,56 @@ TEST(Results_csv, OneLinePerTestAndTheStatisticsBelow) {
   // CV = s / 33.136 = 2.71439 %.
   EXPECT_NE(csv.find("\nsd,,,,0.899439,\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\nCV(%),,,,2.71439,\n"), std::string::npos) << csv;
+}
+
+// The foot-pound units by their definitions: 1 lbf = 4.4482216152605 N,
+// 1 in = 25.4 mm, 1 ksi = 6.894757293168 MPa.
+struct Shown_case {
+  std::string name;
+  double value;
+  Display_units units;
+  std::string shown_name;
+  double shown;
+};
+
+TEST(Display_units, ResultsNamedWithTheirUnitAreShownInTheChosenOnes) {
+  const Display_units us{Force_unit::lbf, Length_unit::in, Stress_unit::ksi};
+  const Shown_case cases[] = {
+      {"Fb(kN)", 33.772, us, "Fb(lbf)", 7592.24763},
+      {"Fb(kN)", 33.772, {Force_unit::N, Length_unit::mm, Stress_unit::MPa}, "Fb(N)", 33772},
+      {"σb(Mpa)", 430, us, "σb(ksi)", 62.3662272},
+      {"σb(Mpa)", 430, {}, "σb(Mpa)", 430},
+      {"ΔL(mm)", 50, us, "ΔL(in)", 1.96850394},
+      {"δ50(%)", 21.5, us, "δ50(%)", 21.5},
+      {"E(GPa)", 207, us, "E(GPa)", 207},
+  };
+  for (const Shown_case& c : cases) {
+    Shown_result shown = Shown(c.name, c.value, c.units);
+    EXPECT_EQ(shown.name, c.shown_name) << c.name;
+    EXPECT_NEAR(shown.value, c.shown, 1e-6 * c.shown) << c.name;
+    EXPECT_NEAR(shown.factor * c.value, shown.value, 1e-9 * c.shown) << c.name;
+  }
+}
+
+TEST(Display_units, TheFigureIsScaledEverywhereAndItsAxesRenamed) {
+  tmet::figure::Figure figure;
+  figure.x_title = "Extension ΔL / mm";
+  figure.y_title = "Force F / kN";
+  figure.curve = {{0, 0}, {25.4, 4.4482216152605}};
+  figure.points = {{{50.8, 8.896443230521}, "Fb = 8.9 kN"}};
+  figure.standard.emplace();
+  figure.standard->force_low = 4.4482216152605;
+  figure.standard->yield_range = tmet::figure::Figure_span{12.7, 25.4, "range"};
+  Scale_figure(figure, {Force_unit::lbf, Length_unit::in, Stress_unit::MPa});
+  EXPECT_EQ(figure.x_title, "Extension ΔL / in");
+  EXPECT_EQ(figure.y_title, "Force F / lbf");
+  EXPECT_NEAR(figure.curve[1].x, 1, 1e-12);
+  EXPECT_NEAR(figure.curve[1].y, 1000, 1e-9);
+  EXPECT_NEAR(figure.points[0].at.x, 2, 1e-12);
+  EXPECT_NEAR(figure.points[0].at.y, 2000, 1e-9);
+  EXPECT_EQ(figure.points[0].label, "Fb = 8.9 kN");  // the method's own text
+  EXPECT_NEAR(figure.standard->force_low, 1000, 1e-9);
+  EXPECT_NEAR(figure.standard->yield_range->x_low, 0.5, 1e-12);
 }
 
 // Every cell of a workbook's first sheet as "REF kind value" lines (kind s for
