@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "capi/component_session.h"
+#include "capi/curve_file.h"
 #include "jobs/status_meaning.h"
 #include "jobs/host_error.h"
 #include <tmet/component_folder.h>
@@ -17,6 +18,10 @@ using namespace tmet;
 using namespace tmet::bindings;
 using namespace tmet::jobs;
 using namespace tmet::standard;
+
+struct tmet_curve {
+  tmet::bindings::Curve_file file;
+};
 
 struct tmet_component {
   std::thread::id owner = std::this_thread::get_id();
@@ -51,6 +56,23 @@ tmet_error Code_of(Tmet_error_kind kind) {
   return static_cast<tmet_error>(static_cast<int>(kind));
 }
 
+// Runs a call with every exception turned into an error code and the
+// thread's last error.
+template <typename Call>
+tmet_error Caught(Call call) {
+  try {
+    return call();
+  } catch (const Host_error& error) {
+    return Fail(Code_of(error.Kind()), error.Shown_file() + ": " + error.what());
+  } catch (const std::bad_alloc&) {
+    return Fail(TMET_ERROR_OUT_OF_MEMORY, "out of memory");
+  } catch (const std::exception& error) {
+    return Fail(TMET_ERROR_INTERNAL, error.what());
+  } catch (...) {
+    return Fail(TMET_ERROR_INTERNAL, "an unknown fault");
+  }
+}
+
 // Runs one call on a handle: the handle's thread only, never from inside one
 // of its callbacks, no exception out.
 template <typename Call>
@@ -60,17 +82,7 @@ tmet_error Guarded(tmet_component* component, Call call) {
     return Fail(TMET_ERROR_WRONG_THREAD, "the component belongs to another thread");
   if (component->session.In_callback())
     return Fail(TMET_ERROR_STATE, "the component cannot be called from inside one of its callbacks");
-  try {
-    return call(component->session);
-  } catch (const Host_error& error) {
-    return Fail(Code_of(error.Kind()), error.File() + ": " + error.what());
-  } catch (const std::bad_alloc&) {
-    return Fail(TMET_ERROR_OUT_OF_MEMORY, "out of memory");
-  } catch (const std::exception& error) {
-    return Fail(TMET_ERROR_INTERNAL, error.what());
-  } catch (...) {
-    return Fail(TMET_ERROR_INTERNAL, "an unknown fault");
-  }
+  return Caught([&] { return call(component->session); });
 }
 
 template <typename Call>
@@ -409,6 +421,56 @@ tmet_error tmet_outcome_json(tmet_component* component, const char** json) {
     *json = session.Outcome_json_text().c_str();
     return TMET_OK;
   });
+}
+
+tmet_error tmet_curve_read(const char* path, const char* curve_json, const tmet_value* specimen, tmet_curve** curve) {
+  if (curve == nullptr) return Null_argument("curve");
+  *curve = nullptr;
+  if (path == nullptr) return Null_argument("path");
+  return Caught([&] {
+    *curve = new tmet_curve{Read_curve_file_for_c(path, curve_json, specimen)};
+    return TMET_OK;
+  });
+}
+
+tmet_error tmet_curve_destroy(tmet_curve* curve) {
+  delete curve;
+  return TMET_OK;
+}
+
+tmet_error tmet_curve_samples(const tmet_curve* curve, size_t* rows, const double** load, const double** deformation) {
+  if (curve == nullptr) return Null_argument("curve");
+  if (rows == nullptr) return Null_argument("rows");
+  if (load == nullptr) return Null_argument("load");
+  if (deformation == nullptr) return Null_argument("deformation");
+  *rows = curve->file.load.size();
+  *load = curve->file.load.data();
+  *deformation = curve->file.deformation.data();
+  return TMET_OK;
+}
+
+tmet_error tmet_curve_channels(const tmet_curve* curve, const char** load_name, const char** deformation_name) {
+  if (curve == nullptr) return Null_argument("curve");
+  if (load_name == nullptr) return Null_argument("load_name");
+  if (deformation_name == nullptr) return Null_argument("deformation_name");
+  *load_name = curve->file.load_name.c_str();
+  *deformation_name = curve->file.deformation_name.c_str();
+  return TMET_OK;
+}
+
+tmet_error tmet_curve_metadata_count(const tmet_curve* curve, size_t* count) {
+  if (curve == nullptr) return Null_argument("curve");
+  if (count == nullptr) return Null_argument("count");
+  *count = curve->file.metadata.size();
+  return TMET_OK;
+}
+
+tmet_error tmet_curve_metadata(const tmet_curve* curve, size_t index, const char** line) {
+  if (curve == nullptr) return Null_argument("curve");
+  if (line == nullptr) return Null_argument("line");
+  if (index >= curve->file.metadata.size()) return Past_end("metadata line", index, curve->file.metadata.size());
+  *line = curve->file.metadata[index].c_str();
+  return TMET_OK;
 }
 
 }  // extern "C"

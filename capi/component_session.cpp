@@ -1,9 +1,13 @@
 #include "capi/component_session.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "jobs/memory_job.h"
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 #include "jobs/output.h"
 #include "jobs/standard_output.h"
 #include "jobs/standard_run.h"
@@ -26,13 +30,20 @@ struct Callback_scope {
   ~Callback_scope() { flag = false; }
 };
 
-Specimen_value Specimen_of(const tmet_value& value) {
-  if (value.kind == TMET_VALUE_NUMBER) return value.number;
-  if (value.kind == TMET_VALUE_TEXT && value.text != nullptr) return std::string(value.text);
-  return std::monostate();
-}
-
 }  // namespace
+
+// Specimen value index of a call: its kind is read as the int a C caller
+// may have stored there, any value, before it is taken for the enum.
+Specimen_value Specimen_value_of(const tmet_value& value, size_t index) {
+  int kind = 0;
+  static_assert(sizeof kind == sizeof value.kind);
+  std::memcpy(&kind, &value.kind, sizeof kind);
+  if (kind == TMET_VALUE_NUMBER) return value.number;
+  if (kind == TMET_VALUE_TEXT && value.text != nullptr) return std::string(value.text);
+  if (kind == TMET_VALUE_EMPTY || kind == TMET_VALUE_TEXT) return std::monostate();
+  throw Host_error("specimen", "value " + std::to_string(index) + " has the kind " + std::to_string(kind) +
+                                   ", not TMET_VALUE_EMPTY (0), TMET_VALUE_NUMBER (1) or TMET_VALUE_TEXT (2)");
+}
 
 Component_session::Component_session(const tmet_callbacks* callbacks) : session_(Call_name, this) {
   if (callbacks != nullptr) callbacks_ = *callbacks;
@@ -46,14 +57,9 @@ void Component_session::Select_method(const std::string& method) {
 }
 
 void Component_session::Apply_settings_json(const std::string& settings_json) {
-  nlohmann::json block;
-  try {
-    block = nlohmann::json::parse(settings_json);
-  } catch (const nlohmann::json::exception& error) {
-    throw Host_error("settings", std::string("bad JSON: ") + error.what());
-  }
-  nlohmann::json fields = {{"method", session_.Method()}, {"settings", block}};
-  Job job = Job_of_fields(fields, "settings");
+  nlohmann::json fields = {{"method", session_.Method()}};
+  fields["settings"] = Parse_job_json(settings_json, "settings");
+  Job job = Job_of_fields(std::move(fields), "settings");
   Clear_recorded_message_boxes();
   session_.Apply_settings(job);
   settings_ = job.settings;
@@ -64,14 +70,9 @@ void Component_session::Set_standard_json(const std::string& standard_json) {
     standard_.reset();
     return;
   }
-  nlohmann::json block;
-  try {
-    block = nlohmann::json::parse(standard_json);
-  } catch (const nlohmann::json::exception& error) {
-    throw Host_error("standard", std::string("bad JSON: ") + error.what());
-  }
-  nlohmann::json fields = {{"method", session_.Method()}, {"standard", block}};
-  standard_ = Job_of_fields(fields, "standard").standard;
+  nlohmann::json fields = {{"method", session_.Method()}};
+  fields["standard"] = Parse_job_json(standard_json, "standard");
+  standard_ = Job_of_fields(std::move(fields), "standard").standard;
 }
 
 void Component_session::Evaluate(const double* load, const double* deformation, size_t rows,
@@ -119,7 +120,7 @@ Job Component_session::Job_of_call(const tmet_marks* marks, const tmet_value* sp
     job.segment = {marks->segment_first_row, marks->segment_last_row, marks->segment_channel};
   }
   if (specimen != nullptr)
-    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_of(specimen[k]);
+    for (size_t k = 0; k < job.specimen.size(); ++k) job.specimen[k] = Specimen_value_of(specimen[k], k);
   return job;
 }
 

@@ -17,6 +17,10 @@
 
 namespace tmet::bindings {
 
+// Specimen value index of a call as a job holds it; a kind other than
+// those of tmet_value_kind is refused naming the value.
+jobs::Specimen_value Specimen_value_of(const tmet_value& value, size_t index);
+
 class Component_session : jobs::Session_events {
  public:
   explicit Component_session(const tmet_callbacks* callbacks);

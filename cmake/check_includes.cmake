@@ -18,7 +18,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/layers.cmake")
 # The public headers under include/tmet/ belong to the layer that defines them.
 set(public_header_layers
   "error.h=platform" "export.h=platform" "text.h=platform" "variant.h=platform" "types.h=platform"
-  "component_folder.h=platform" "version.h=platform" "search_kind.h=curve" "tmet_class.h=component"
+  "component_folder.h=platform" "temporary_files.h=platform" "excerpt.h=platform" "version.h=platform" "search_kind.h=curve" "tmet_class.h=component"
   "evaluation_report.h=component" "thread_state.h=component" "tmet.h=capi" "settings_dialogs.h=component" "controls.h=platform"
   "message_box.h=platform" "ui_backend.h=platform" "window_mode.h=platform" "output_item.h=model"
   "method_table.h=component" "status_meanings.h=component" "qt_ui_backend.h=ui_qt"

@@ -24,8 +24,9 @@ set(TMET_LAYERS platform curve standard model calculations dialogs component)
 set(TMET_LAYER_calculations calc tensile compression)
 
 # Where Qt headers may be included: the figure library, the figures of jobs,
-# the Qt backend and their hosts.
-set(TMET_QT_FOLDERS figure job_figures ui_qt host studio tests/qt tests/studio)
+# the Qt backend and their hosts, and the fuzz target of the workstation's
+# stored tests.
+set(TMET_QT_FOLDERS figure job_figures ui_qt host studio tests/qt tests/studio fuzz/stored_tests)
 
 # Every folder on a level.
 set(TMET_LEVEL_FOLDERS "")

@@ -51,7 +51,8 @@ const std::array<Message_meaning, 14> Messages = {{
      "correct the specified values and the elastic range in the settings dialog"},
     {"输出项目不能超过20项！！", "more than 20 output items are ticked", "untick output items or specified values"},
     {"设置文件保存失败！", "the settings file could not be saved; the settings apply to this session only",
-     "make the folder of tmet.ini writable, or choose another (TMET_FOLDER, tmet_set_folder), and press OK again"},
+     "read the reason on the box's second line; make tmet.ini and its folder writable, or choose another folder "
+     "(TMET_FOLDER, tmet_set_folder, tmet.set_folder), and press OK again"},
 }};
 
 }  // namespace

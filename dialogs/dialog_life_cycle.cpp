@@ -21,6 +21,7 @@ const std::array<const char16_t*, 2> Yield_mode_captions = {u"手动方式：   
 namespace {
 
 constexpr const char16_t* Warning_title = u"警告";
+constexpr const char16_t* Save_failed_message = u"设置文件保存失败！";
 constexpr const char16_t* No_host_warning = u"设置已保存，但未调用Init，主程序收不到设置！";
 
 // ch_name(m), checked: a channel count above 8 runs past the names.
@@ -159,8 +160,9 @@ void Confirm_settings(Control_window& window, const std::function<bool()>& judge
   } catch (const Tmet_error& error) {
     if (error.Kind() != Tmet_error_kind::File_error) throw;
     // The compiled configuration is in the state: the host gets it, and the
-    // operator may press OK again once the folder can be written.
-    Show_message_box(u"设置文件保存失败！", Warning_title);
+    // operator may press OK again once the folder can be written. The
+    // second line names the file and the system's reason.
+    Show_message_box(Text(Save_failed_message) + u"\n" + Utf8_to_text(error.what()), Warning_title);
     Raise_menu_data();
     return;
   }

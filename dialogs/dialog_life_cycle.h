@@ -78,7 +78,8 @@ void Compile_channels(const Common_controls& controls);
 // "输出项目不能超过20项！！" when cal_num refuses; otherwise saves the
 // settings as record (asked for only then), raises MenuData and closes the
 // window. When the settings file cannot be written, "设置文件保存失败！" is
-// shown, MenuData is raised with the compiled configuration and the window
+// shown with a second line naming the file and the reason ("cannot write
+// /x/tmet.ini: Permission denied"), MenuData is raised with the compiled configuration and the window
 // stays open so that OK can be pressed again. When no instance has called
 // Init (no host to raise MenuData to), the settings are saved and the
 // warning "设置已保存，但未调用Init，主程序收不到设置！" is shown before the

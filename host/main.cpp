@@ -23,11 +23,14 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "host/memory_reserve.h"
 #include "jobs/atomic_file.h"
 #include "jobs/batch.h"
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 #include "jobs/output_file.h"
 #include "jobs/specimen_table.h"
 #include "jobs/standard_further_output.h"
@@ -130,6 +133,22 @@ std::string Library_path(const std::string& folder_and_name, const char* built) 
 }
 #endif
 
+// Two outputs in one file (also by another path to it, or a link): one
+// would be written over the other.
+void Check_distinct_outputs(const std::vector<std::pair<const char*, std::string>>& outputs) {
+  std::vector<std::pair<const char*, std::filesystem::path>> seen;
+  for (const auto& [option, path] : outputs) {
+    if (path.empty()) continue;
+    std::error_code error;
+    std::filesystem::path where = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    if (error) where = path;
+    for (const auto& [earlier, place] : seen)
+      if (place == where)
+        throw Host_error(option, "\"" + Excerpt(path) + "\" is the file of " + earlier + " too: give each its own file");
+    seen.emplace_back(option, where);
+  }
+}
+
 void Add_file_writer(const File_options& files, Run_options& options) {
   if (!files.report_template.empty() && files.report.empty())
     throw Host_error("--template", "shapes a report: give --report OUT.pdf too");
@@ -212,8 +231,11 @@ int Run_command(const std::vector<std::string>& args) {
     entries.push_back({table + " " + row.id, std::move(row.job)});
   if (!files.plot.empty() && entries.size() > 1) throw Host_error("--plot", "draws one job, not a batch");
   if (!true_curve.empty() && entries.size() > 1) throw Host_error("--true-curve", "writes one job's curve, not a batch's");
+  Check_distinct_outputs({{"--plot", files.plot}, {"--report", files.report}, {"--true-curve", true_curve},
+                          {"--csv", options.results_csv}});
   Add_file_writer(files, options);
   Add_true_curve_writer(true_curve, options);
+  Set_memory_reserve_check(Took_from_memory_reserve);
   return Run_jobs(entries, options);
 }
 

@@ -19,6 +19,20 @@ namespace tmet::jobs {
 
 namespace {
 
+// The first line of the dialog's box when the settings file cannot be
+// written; the second names the file and the system's reason.
+constexpr std::string_view Save_failed_box = "设置文件保存失败！";
+
+// A failed save is the settings file's error, not the job's: its reason,
+// and how a host puts the file elsewhere.
+[[noreturn]] void Fail_to_save(const std::string& reason) {
+  throw Host_error(Component_file_path("tmet.ini"),
+                   "the settings could not be saved (" + reason +
+                       "); choose another folder for tmet.ini with TMET_FOLDER=DIR (tmet.set_folder(DIR) in Python, "
+                       "tmet_set_folder(DIR) in C)",
+                   Tmet_error_kind::File_error);
+}
+
 // Why the operator cannot reach a control of a shown window.
 std::string Reach_problem(const Control& control) {
   for (const Control* c = &control; c != nullptr; c = c->Container())
@@ -287,10 +301,9 @@ class Dialog_operator {
     const std::vector<Message_box_record>& boxes = Recorded_message_boxes();
     for (size_t i = messages_before; i < boxes.size(); ++i) {
       std::string text = Text_to_utf8(boxes[i].text);
+      if (text.starts_with(Save_failed_box)) Fail_to_save(text.substr(std::min(text.size(), Save_failed_box.size() + 1)));
       std::string meaning;
       if (const Message_meaning* known = Message_meaning_of(text)) meaning = known->meaning;
-      if (text == "设置文件保存失败！")
-        meaning += "; its folder is " + Component_folder() + ": choose another with TMET_FOLDER or tmet_set_folder";
       if (text == "输入的数据不对！！" && job_.settings) {
         std::string problem = Input_problem(*job_.settings);
         if (!problem.empty()) meaning = "the input is wrong: " + problem;

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+
+#include <tmet/temporary_files.h>
 
 #include "jobs/host_error.h"
 #include "jobs/output_file.h"
@@ -15,10 +16,11 @@ namespace tmet::jobs {
 
 void Write_file_atomically(const std::string& path, const std::string& content, const std::string& what) {
   Output_target output = Output_target_of(path, what);
-  std::filesystem::path target(output.path);
-  std::filesystem::path folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(temp.data());
+  // Leftovers of killed writes of this file go first; a write in progress
+  // (another run) holds its temporary file and keeps it.
+  tmet::Remove_stale_temporaries(output.path);
+  std::string temp;
+  int fd = tmet::Create_temporary_beside(output.path, temp);
   if (fd < 0) throw Host_error(path, "cannot write the " + what + ": " + std::strerror(errno));
   size_t written = 0;
   while (written < content.size()) {

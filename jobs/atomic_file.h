@@ -1,6 +1,7 @@
 // Writing an output file (a figure, a report) whole or not at all: through a
 // temporary file in the same folder renamed over the target, so that a
-// failed run leaves no half-written file. A symbolic link at the path is
+// failed run leaves no half-written file (and a killed one a temporary file
+// that the next write of the same file removes, see <tmet/temporary_files.h>). A symbolic link at the path is
 // written through and an existing file keeps its mode; anything but a
 // regular file there is refused (see output_file.h).
 #pragma once

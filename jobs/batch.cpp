@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -18,6 +19,9 @@
 #include "jobs/output.h"
 #include "jobs/results_csv.h"
 #include "jobs/run_job.h"
+#include "jobs/standard_run.h"
+#include <tmet/excerpt.h>
+#include <tmet/thread_state.h>
 #include "platform/huge_pages.h"
 
 namespace tmet::jobs {
@@ -29,9 +33,23 @@ struct Job_answer {
   std::string json;  // the outcome's line of a batch, written by the worker
   std::string error_file;
   std::string error_what;
+  // The job could not get memory: its lines are printed from texts made
+  // before the batch began, since making them now could fail the same way.
+  bool out_of_memory = false;
 
   std::string Error_line() const { return "tmet: " + error_file + ": " + error_what; }
 };
+
+bool (*memory_reserve_check)() = nullptr;
+
+// True when the thread's job was given memory from the program's reserve.
+bool Took_from_reserve() { return memory_reserve_check != nullptr && memory_reserve_check(); }
+
+Job_answer Out_of_memory() {
+  Job_answer answer;
+  answer.out_of_memory = true;
+  return answer;
+}
 
 // Runs one job with its component calls on the calling thread, which runs
 // nothing but jobs: Run_job starts the thread's component state afresh for
@@ -39,17 +57,25 @@ struct Job_answer {
 Job_answer Run_job_here(const Job_entry& entry, Search_choice search, Curve_keeping keeping,
                         const Curve_reading& reading) {
   Job_answer answer;
+  Took_from_reserve();  // what earlier work took is not this job's
   try {
-    Use_search_choice(search);
-    Job job = entry.read ? entry.read() : Read_job_file(entry.name);
-    answer.outcome = Run_job(job, Run_checks{}, keeping, reading, Component_thread::Calling);
-  } catch (const Host_error& error) {
-    answer.error_file = error.File();
-    answer.error_what = error.what();
-  } catch (const std::exception& error) {
-    answer.error_file = entry.name;
-    answer.error_what = error.what();
+    try {
+      Use_search_choice(search);
+      Job job = entry.read ? entry.read() : Read_job_file(entry.name);
+      answer.outcome = Run_job(job, Run_checks{}, keeping, reading, Component_thread::Calling);
+    } catch (const Host_error& error) {
+      answer.error_file = error.Shown_file();
+      answer.error_what = error.what();
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& error) {
+      answer.error_file = Excerpt_of(entry.name, Host_error::Most_shown_file_characters);
+      answer.error_what = error.what();
+    }
+  } catch (const std::bad_alloc&) {
+    answer = Out_of_memory();
   }
+  if (Took_from_reserve()) answer = Out_of_memory();
   return answer;
 }
 
@@ -57,6 +83,10 @@ int Run_single(const Job_entry& entry, const Run_options& options) {
   // Only the files written after the evaluation (plot, report) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
   Job_answer answer = Run_job_here(entry, options.search, keeping, Curve_reading_sharing(1));
+  if (answer.out_of_memory) {
+    std::cerr << "tmet: " << Excerpt_of(entry.name, Host_error::Most_shown_file_characters) << ": out of memory\n";
+    return 2;
+  }
   if (!answer.outcome) {
     std::cerr << answer.Error_line() << '\n';
     return 2;
@@ -88,9 +118,16 @@ void Show_progress(bool on_terminal, size_t finished, size_t total) {
 // printing, and a job's end wakes no other thread.
 class Batch_board {
  public:
+  // Everything the board needs to hand in and print answers is allocated
+  // here, so that a batch short of memory still prints every line.
   Batch_board(const std::vector<Job_entry>& entries, bool keep_outcomes)
       : paths_(entries), answers_(entries.size()), keep_outcomes_(keep_outcomes),
-        on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+        on_terminal_(::isatty(STDERR_FILENO) == 1) {
+    ready_.reserve(entries.size());
+    if (keep_outcomes) kept_.reserve(entries.size());
+    for (const Job_entry& entry : entries)
+      out_of_memory_lines_.push_back(Failure_json(entry.name, entry.name + ": out of memory"));
+  }
 
   void Hand_in(size_t i, Job_answer answer) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -100,16 +137,16 @@ class Batch_board {
     printing_ = true;
     for (;;) {
       size_t first = printed_;
-      std::vector<Job_answer> ready;
+      ready_.clear();  // keeps its room for every job
       for (; printed_ < paths_.size() && answers_[printed_]; ++printed_) {
-        ready.push_back(std::move(*answers_[printed_]));
+        ready_.push_back(std::move(*answers_[printed_]));
         answers_[printed_].reset();
       }
       size_t finished = finished_;
-      if (ready.empty() && finished == shown_finished_) break;
+      if (ready_.empty() && finished == shown_finished_) break;
       shown_finished_ = finished;
       lock.unlock();
-      Print(first, ready, finished);
+      Print(first, ready_, finished);
       lock.lock();
     }
     printing_ = false;
@@ -131,11 +168,22 @@ class Batch_board {
       if (!answer.json.empty()) {
         std::cout << answer.json << '\n' << std::flush;
         if (keep_outcomes_) kept_.push_back(std::move(*answer.outcome));
+        continue;
+      }
+      exit_status_ = 2;
+      std::string line;
+      try {
+        if (!answer.out_of_memory) line = Failure_json(paths_[first + k].name, answer.error_file + ": " + answer.error_what);
+      } catch (const std::bad_alloc&) {
+        answer.out_of_memory = true;
+      }
+      if (answer.out_of_memory) {
+        std::cerr << "tmet: " << Excerpt_of(paths_[first + k].name, Host_error::Most_shown_file_characters)
+                  << ": out of memory\n";
+        std::cout << out_of_memory_lines_[first + k] << '\n' << std::flush;
       } else {
-        std::cerr << answer.Error_line() << '\n';
-        std::cout << Failure_json(paths_[first + k].name, answer.error_file + ": " + answer.error_what) << '\n'
-                  << std::flush;
-        exit_status_ = 2;
+        std::cerr << "tmet: " << answer.error_file << ": " << answer.error_what << '\n';
+        std::cout << line << '\n' << std::flush;
       }
     }
     if (finished < paths_.size()) Show_progress(on_terminal_, finished, paths_.size());
@@ -151,6 +199,8 @@ class Batch_board {
   // Written by the printing worker only, read after the workers have ended.
   int exit_status_ = 0;
   std::vector<Job_outcome> kept_;  // the outcomes printed, for the files written after the batch
+  std::vector<Job_answer> ready_;  // the answers being printed
+  std::vector<std::string> out_of_memory_lines_;  // each job's output line when it ran out of memory
   bool keep_outcomes_;
   bool on_terminal_;
 };
@@ -162,7 +212,12 @@ void Work(const std::vector<Job_entry>& paths, Search_choice search, Curve_keepi
   for (size_t i = next++; i < paths.size(); i = next++) {
     Job_answer answer = Run_job_here(paths[i], search, keeping, reading);
     if (answer.outcome) {
-      answer.json = Outcome_json(*answer.outcome);
+      try {
+        answer.json = Outcome_json(*answer.outcome);
+      } catch (const std::bad_alloc&) {
+        answer = Out_of_memory();
+      }
+      if (Took_from_reserve()) answer = Out_of_memory();
       if (!board.Keeps_outcomes()) answer.outcome.reset();
     }
     board.Hand_in(i, std::move(answer));
@@ -190,44 +245,6 @@ void Keep_buffers_between_jobs() {
   if (!User_set_malloc("glibc.malloc.top_pad", "MALLOC_TOP_PAD_")) ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
-// Runs `work` on `count` new threads, which wait until all have been
-// started and then begin together while the calling thread waits for them.
-// A new thread is often queued behind a busy one (its creator, or a thread
-// started just before it, whose load the scheduler does not see yet) and
-// may wait there for milliseconds, while a thread woken from waiting is
-// given an idle processor; and a creator that works beside its threads is
-// the one the woken threads push aside. A thread that cannot be started
-// leaves the work to those that run (to the calling thread when none can).
-// Even one worker is a thread of its own: every job then runs the same way
-// whatever the number of workers, and the calling thread, which draws the
-// batch's figures and report, holds none of the jobs' thread state.
-void Run_on_threads(unsigned count, const std::function<void()>& work) {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < count; ++t) {
-    try {
-      threads.emplace_back([&] {
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          opened.wait(lock, [&] { return open; });
-        }
-        work();
-      });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    open = true;
-  }
-  opened.notify_all();
-  if (threads.empty()) work();
-  for (std::thread& thread : threads) thread.join();
-}
-
 int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
@@ -235,7 +252,8 @@ int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
   std::atomic<size_t> next{0};
   unsigned threads = std::max(1u, std::min<unsigned>(options.jobs, static_cast<unsigned>(paths.size())));
   Curve_reading reading = Curve_reading_sharing(threads);
-  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); });
+  Run_on_threads(threads, [&] { Work(paths, options.search, keeping, reading, next, board); },
+                 Prepare_job_thread);
   if (board.On_terminal()) std::cerr << "\r\033[K" << std::flush;
 
   int exit_status = board.Exit_status();
@@ -251,6 +269,60 @@ int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
 }
 
 }  // namespace
+
+void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
+
+bool Prepare_job_thread() {
+  void* probe = std::malloc(size_t{1} << 20);
+  if (probe == nullptr) return false;
+  std::free(probe);
+  Reset_thread_state();
+  Prepare_standard_buffers();
+  return true;
+}
+
+// Runs `work` on `count` new threads, which wait until all have been
+// started and then begin together while the calling thread waits for them.
+// A new thread is often queued behind a busy one (its creator, or a thread
+// started just before it, whose load the scheduler does not see yet) and
+// may wait there for milliseconds, while a thread woken from waiting is
+// given an idle processor; and a creator that works beside its threads is
+// the one the woken threads push aside. A thread that cannot be started
+// leaves the work to those that run (to the calling thread when none can).
+// Even one worker is a thread of its own: every job then runs the same way
+// whatever the number of workers, and the calling thread, which draws the
+// batch's figures and report, holds none of the jobs' thread state.
+void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare) {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<unsigned> working{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < count; ++t) {
+    try {
+      threads.emplace_back([&] {
+        bool ready = !prepare || prepare();
+        if (ready) ++working;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          opened.wait(lock, [&] { return open; });
+        }
+        if (ready) work();
+      });
+    } catch (const std::system_error&) {
+      break;
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+  }
+  opened.notify_all();
+  for (std::thread& thread : threads) thread.join();
+  if (working == 0) work();
+}
 
 int Run_jobs(const std::vector<Job_entry>& entries, const Run_options& options) {
   Keep_buffers_between_jobs();

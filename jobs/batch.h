@@ -47,5 +47,30 @@ int Run_job_files(const std::vector<std::string>& paths, const Run_options& opti
 // The same for jobs read each its own way (the rows of a specimen table).
 int Run_jobs(const std::vector<Job_entry>& entries, const Run_options& options);
 
+// A program may serve allocations the heap refuses from memory it keeps in
+// reserve, so that no destructor meets std::bad_alloc (tmet does): check
+// answers whether the calling thread was given such memory since its last
+// call. A job that was is failed with "out of memory" once its work is
+// done, and its output is printed from texts made before the batch.
+void Set_memory_reserve_check(bool (*check)());
+
+// Runs `work` on `count` new threads, which begin together once all have
+// been started; returns when all have ended. A thread that cannot be
+// started (no memory for its stack, a limit of threads) leaves the work to
+// those that run, to the calling thread when none can: work must take its
+// items from a shared counter. prepare, when given, runs on each thread as
+// it starts, before any thread begins its work; a thread for which it
+// answers false does no work. When no thread works, the calling thread
+// does the work once they have ended.
+void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare = {});
+
+// The prepare of Run_on_threads for threads that run jobs: makes the
+// thread's component state and buffers as it starts, while the threads are
+// started one by one, and answers false, leaving the jobs to the others,
+// when no memory is free then. The C library ends a program whose thread
+// cannot get memory for its thread-local data or register the cleanup of
+// its state, later, in the middle of a job.
+bool Prepare_job_thread();
+
 }  // namespace tmet::jobs
 

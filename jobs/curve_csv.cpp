@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -339,8 +340,13 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
       }
     }
   };
+  // A helper that cannot be started leaves its pieces to the others.
   std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read_pieces);
+  try {
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read_pieces);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
   read_pieces();
   for (std::thread& helper : helpers) helper.join();
   for (size_t k = 0; k < pieces.size(); ++k) {

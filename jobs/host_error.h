@@ -2,6 +2,7 @@
 // and what is wrong with it, printed as "tmet: FILE: what is wrong".
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -17,7 +18,11 @@ class Host_error : public std::runtime_error {
 
   // The file (or option) the error is about, as the user named it.
   const std::string& File() const { return file_; }
-  // The full line "tmet: FILE: what" without a newline.
+  // The file as a message shows it: escaped, and cut past
+  // Most_shown_file_characters as every text quoted from input.
+  std::string Shown_file() const;
+  static constexpr size_t Most_shown_file_characters = 160;
+  // The full line "tmet: FILE: what" without a newline (FILE as shown).
   std::string Line() const;
   // The component's error kind when a component method failed, else None.
   tmet::Tmet_error_kind Kind() const { return kind_; }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "jobs/host_error.h"
+#include <tmet/excerpt.h>
 
 namespace tmet::jobs {
 
@@ -17,21 +18,6 @@ namespace {
 std::string Size_text(uint64_t bytes) {
   if (bytes >= (uint64_t{1} << 30) && bytes % (uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
   return std::to_string(bytes >> 20) + " MiB";
-}
-
-std::string Escaped_byte(unsigned char c) {
-  switch (c) {
-    case '\n': return "\\n";
-    case '\t': return "\\t";
-    case '\r': return "\\r";
-    case '\0': return "\\0";
-    case '\\': return "\\\\";
-    default: break;
-  }
-  if (c >= 0x20 && c != 0x7F) return std::string(1, static_cast<char>(c));
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-  return buffer;
 }
 
 Host_error Too_large(const std::string& path, const std::string& kind, uint64_t most) {
@@ -78,18 +64,7 @@ std::string Read_input_file(const std::string& path, const std::string& kind, ui
   return content;
 }
 
-std::string Excerpt(std::string_view text, size_t most) {
-  std::string out;
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    bool starts_character = (c & 0xC0) != 0x80;
-    if (starts_character && characters == most) return out + "…";
-    if (starts_character) ++characters;
-    out += Escaped_byte(c);
-  }
-  return out;
-}
+std::string Excerpt(std::string_view text, size_t most) { return Excerpt_of(text, most); }
 
 }  // namespace tmet::jobs
 

@@ -47,7 +47,8 @@ Input_file Open_input_file(const std::string& path, const std::string& kind, uin
 std::string Read_input_file(const std::string& path, const std::string& kind, uint64_t most);
 
 // A text as an error message may quote it: control bytes escaped (\n, \t,
-// \r, \0, \xHH), at most most characters, a longer text cut with "…".
+// \r, \0, \xHH), bytes that are not UTF-8 as \xHH, at most most
+// characters, a longer text cut with "…".
 std::string Excerpt(std::string_view text, size_t most = 40);
 
 }  // namespace tmet::jobs

@@ -56,12 +56,16 @@ Curve_request Curve_request_of(const Job& job) {
 }
 
 Curve_table Read_job_curve(Job& job, const Curve_reading& reading) {
+  return std::move(Read_job_export(job, reading).table);
+}
+
+Export_reading Read_job_export(Job& job, const Curve_reading& reading) {
   Export_reading curve = Read_machine_export(job.curve_path, Curve_request_of(job), reading);
   bool named = job.curve_request.load || job.curve_request.deformation;
   if (named && !job.settings) job.settings = Job_settings{};
   if (job.curve_request.load && !job.settings->load) job.settings->load = curve.load_name;
   if (job.curve_request.deformation && !job.settings->deformation) job.settings->deformation = curve.deformation_name;
-  return std::move(curve.table);
+  return curve;
 }
 
 }  // namespace tmet::jobs

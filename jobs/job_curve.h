@@ -5,6 +5,7 @@
 
 #include "jobs/curve_csv.h"
 #include "jobs/job_file.h"
+#include "jobs/machine_export.h"
 
 namespace tmet::jobs {
 
@@ -16,5 +17,8 @@ Curve_request Curve_request_of(const Job& job);
 // Reads the job's curve; a channel the curve block names becomes the
 // settings' load or deformation channel where the settings name none.
 Curve_table Read_job_curve(Job& job, const Curve_reading& reading = {});
+
+// The same with the names of the channels the request resolved.
+Export_reading Read_job_export(Job& job, const Curve_reading& reading = {});
 
 }  // namespace tmet::jobs

@@ -20,6 +20,29 @@ namespace {
 using nlohmann::json;
 
 // Reports problems of one job file with its name.
+constexpr const char* No_output = "不输出";
+
+// A decimal number and nothing else: an optional sign, digits with an
+// optional point, an optional exponent ("0.2", "-1.5e3"); no blanks, no
+// words ("inf", "nan"), no hexadecimal.
+bool Is_decimal_number(std::string_view text) {
+  size_t i = 0, digits = 0;
+  auto digit = [&] { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; digit(); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exponent_digits = 0;
+    for (; digit(); ++i) ++exponent_digits;
+    if (exponent_digits == 0) return false;
+  }
+  return i == text.size();
+}
+
 struct Job_reader {
   const std::string& path;
 
@@ -74,15 +97,26 @@ struct Job_reader {
     return static_cast<uint8_t>(Whole_number(value, name, 0, 255));
   }
 
-  // A range bound as typed into its box: a text as it is, a number in its
-  // shortest form ("10", "0.5").
+  // A range bound as typed into its box: a text as it is when it is a
+  // number wholly (the dialog itself would read "2O" as 2 and "abc" as 0), a
+  // number in its shortest form ("10", "0.5").
   std::string Typed_number(const json& value, const std::string& name) const {
-    if (value.is_string()) return value.get<std::string>();
+    if (value.is_string()) {
+      std::string text = value.get<std::string>();
+      if (!Is_decimal_number(text)) Fail("\"" + name + "\" must be a number, not \"" + Excerpt(text) + "\"");
+      return text;
+    }
     if (!value.is_number()) Fail("\"" + name + "\" must be a number or a text");
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>());
     if (error != std::errc()) Fail("\"" + name + "\" cannot be written as text");
     return std::string(buffer, end);
+  }
+
+  // A value box's text: a number wholly, or "不输出" (no output).
+  void Number_or_none(const std::string& text, const std::string& name) const {
+    if (text != No_output && !Is_decimal_number(text))
+      Fail("\"" + name + "\" must be a number or \"不输出\", not \"" + Excerpt(text) + "\"");
   }
 
   Elastic_setting Elastic(const json& value) const {
@@ -109,8 +143,15 @@ struct Job_reader {
     if (value.contains("load")) settings.load = Text(value["load"], "settings.load");
     if (value.contains("deformation")) settings.deformation = Text(value["deformation"], "settings.deformation");
     if (value.contains("outputs")) settings.outputs = Texts(value["outputs"], "settings.outputs", 1000);
-    if (value.contains("specified")) settings.specified = Texts(value["specified"], "settings.specified", 5);
-    if (value.contains("total")) settings.total = Text(value["total"], "settings.total");
+    if (value.contains("specified")) {
+      settings.specified = Texts(value["specified"], "settings.specified", 5);
+      for (size_t k = 0; k < settings.specified->size(); ++k)
+        Number_or_none((*settings.specified)[k], "settings.specified[" + std::to_string(k) + "]");
+    }
+    if (value.contains("total")) {
+      settings.total = Text(value["total"], "settings.total");
+      Number_or_none(*settings.total, "settings.total");
+    }
     if (value.contains("elastic")) settings.elastic = Elastic(value["elastic"]);
     if (value.contains("yield")) {
       const json& yield = value["yield"];
@@ -264,13 +305,24 @@ struct Duplicate_key {
   std::string key;
 };
 
+// An array or object opened deeper than Most_json_depth.
+struct Too_deep {};
+
 // Parses the text, refusing duplicate keys (the parser's callback sees every
-// key of the object being read; a stack holds the keys of each open object).
+// key of the object being read; a stack holds the keys of each open object)
+// and nesting deeper than Most_json_depth (the parser itself keeps its
+// place without recursion).
 json Parse_without_duplicates(std::string_view text) {
   std::vector<std::set<std::string>> open_objects;
-  auto callback = [&](int, json::parse_event_t event, json& parsed) {
+  auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
     switch (event) {
-      case json::parse_event_t::object_start: open_objects.emplace_back(); break;
+      case json::parse_event_t::object_start:
+        if (depth >= Most_json_depth) throw Too_deep{};
+        open_objects.emplace_back();
+        break;
+      case json::parse_event_t::array_start:
+        if (depth >= Most_json_depth) throw Too_deep{};
+        break;
       case json::parse_event_t::object_end: open_objects.pop_back(); break;
       case json::parse_event_t::key:
         if (!open_objects.back().insert(parsed.get<std::string>()).second)
@@ -300,20 +352,19 @@ Text_position Position_of_byte(const std::string& text, size_t offset) {
   return position;
 }
 
-Job Parse_job_text(const std::string& text, const std::string& path) {
+json Parse_job_json(std::string_view text, const std::string& path) {
   Job_reader reader{path};
-  std::string_view body(text);
-  size_t skipped = 0;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") skipped = 3;
-  json root;
+  size_t skipped = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   try {
-    root = Parse_without_duplicates(body.substr(skipped));
+    return Parse_without_duplicates(text.substr(skipped));
   } catch (const Duplicate_key& duplicate) {
     reader.Fail("the field \"" + Excerpt(duplicate.key) + "\" is given twice in one object");
+  } catch (const Too_deep&) {
+    reader.Fail("bad JSON: arrays and objects nested more than " + std::to_string(Most_json_depth) + " deep");
   } catch (const json::parse_error& error) {
     // The parser counts the offending character from 1; point at it.
     size_t offset = skipped + (error.byte > 0 ? error.byte - 1 : 0);
-    Text_position at = Position_of_byte(text, offset);
+    Text_position at = Position_of_byte(std::string(text.substr(0, offset)), offset);
     reader.Fail("bad JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
                 Parse_error_reason(error.what()));
   } catch (const json::exception& error) {
@@ -321,7 +372,10 @@ Job Parse_job_text(const std::string& text, const std::string& path) {
     // number beyond the range of a double.
     reader.Fail(std::string("bad JSON: ") + Parse_error_reason(error.what()));
   }
-  return reader.Read(root);
+}
+
+Job Parse_job_text(const std::string& text, const std::string& path) {
+  return Job_reader{path}.Read(Parse_job_json(text, path));
 }
 
 Job Read_job_value(const json& root, const std::string& path) { return Job_reader{path}.Read(root); }

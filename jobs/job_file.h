@@ -10,6 +10,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,6 +27,16 @@ Job Read_job_file(const std::string& path);
 // The same for job text already in memory; path names it in errors and is
 // the base of a relative curve path.
 Job Parse_job_text(const std::string& text, const std::string& path);
+
+// Arrays and objects nest at most this deep in a job (a job itself needs 3).
+inline constexpr int Most_json_depth = 100;
+
+// The JSON value of a job's text, or of one of its blocks given alone: a
+// Host_error naming path for bad JSON (with its line and column), a key
+// given twice in one object, or nesting deeper than Most_json_depth. What
+// it returns nests no deeper, so that copying, printing or destroying it
+// never recurses far.
+nlohmann::json Parse_job_json(std::string_view text, const std::string& path);
 
 // The same for a job already read as a JSON value.
 Job Read_job_value(const nlohmann::json& root, const std::string& path);

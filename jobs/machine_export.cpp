@@ -66,6 +66,14 @@ std::optional<std::string> Converted(std::string_view bytes, const char* from, s
 size_t First_bad_utf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
+    if (i + 8 <= text.size()) {  // eight ASCII bytes at a time
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     unsigned char lead = static_cast<unsigned char>(text[i]);
     size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
     if (length == 0 || i + length > text.size()) return i;
@@ -569,6 +577,108 @@ Export_reading Read_workbook(const std::string& bytes, const std::string& path, 
 
 bool Is_workbook(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
 
+// The lines of a text one by one, each without its line end ("\n", "\r\n"
+// or "\r", as the record scanner ends them).
+class Line_scanner {
+ public:
+  explicit Line_scanner(std::string_view text) : text_(text) {}
+  std::optional<std::string_view> Next() {
+    if (at_ >= text_.size()) return std::nullopt;
+    size_t end = std::min(text_.find_first_of("\r\n", at_), text_.size());
+    std::string_view line = text_.substr(at_, end - at_);
+    at_ = end;
+    if (at_ < text_.size() && text_[at_] == '\r') ++at_;
+    if (at_ < text_.size() && text_[at_] == '\n') ++at_;
+    return line;
+  }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// The fields of an unquoted line, each trimmed as the record scanner trims them.
+Record Unquoted_record(std::string_view line, char separator) {
+  Record record;
+  size_t start = 0;
+  while (true) {
+    size_t end = std::min(line.find(separator, start), line.size());
+    record.fields.emplace_back(Trim(line.substr(start, end - start)));
+    if (end == line.size()) break;
+    start = end + 1;
+  }
+  return record;
+}
+
+bool Has_empty_field(std::string_view line, char separator) {
+  size_t start = 0;
+  while (true) {
+    size_t end = std::min(line.find(separator, start), line.size());
+    if (Trim(line.substr(start, end - start)).empty()) return true;
+    if (end == line.size()) return false;
+    start = end + 1;
+  }
+}
+
+// The names and the layout of a head seen at once, when it is plain: no
+// quote, one separator only, no blank or comment line among its first 400
+// lines, a first line that names the channels over two lines of numbers,
+// and no empty value in the lines the full judgement looks at (all of them
+// but the last, which the head's end may cut). The layouts under the other
+// separators then have one column, and this one is the layout Best_layout
+// finds; nothing when the head is not so plain.
+struct Plain_head {
+  Record names;
+  Layout layout;
+};
+
+std::optional<Plain_head> Plain_head_of(std::string_view head) {
+  if (head.find('"') != std::string_view::npos) return std::nullopt;
+  size_t present = 0;
+  char separator = ',';
+  for (char candidate : std::string_view(",;\t"))
+    if (head.find(candidate) != std::string_view::npos) {
+      ++present;
+      separator = candidate;
+    }
+  if (present != 1) return std::nullopt;
+  Line_scanner lines(head);
+  std::vector<std::string_view> first;  // the first three lines
+  std::string_view previous;
+  for (size_t count = 0; count < 400; ++count) {
+    std::optional<std::string_view> line = lines.Next();
+    if (!line) break;
+    std::string_view trimmed = Trim(*line);
+    if (trimmed.empty() || trimmed.front() == '#') return std::nullopt;
+    if (count >= 2 && Has_empty_field(previous, separator)) return std::nullopt;
+    if (first.size() < 3) first.push_back(*line);
+    previous = *line;
+  }
+  if (first.size() < 3) return std::nullopt;
+  bool decimal_comma = separator != ',';
+  Record names = Unquoted_record(first[0], separator), row = Unquoted_record(first[1], separator);
+  bool all_empty = std::all_of(names.fields.begin(), names.fields.end(), [](const std::string& f) { return f.empty(); });
+  if (all_empty || Is_data_row(names, decimal_comma) || row.fields.size() < 2 || !Is_data_row(row, decimal_comma) ||
+      !Is_data_row(Unquoted_record(first[2], separator), decimal_comma))
+    return std::nullopt;
+  for (const std::string& name : names.fields)
+    if (!name.empty() && Number_of(name, decimal_comma)) return std::nullopt;
+  size_t columns = row.fields.size();
+  return Plain_head{std::move(names), Layout{separator, 0, std::nullopt, 1, columns}};
+}
+
+// Whether the channels the request names need no conversion, on the names
+// of a file without a units row.
+bool Unconverted(const Record& names_record, const Layout& layout, const Curve_request& request,
+                 const std::string& path) {
+  Export_reading unused;
+  std::vector<std::string> names = Names_of(names_record, layout.columns);
+  std::vector<Conversion> conversions =
+      Conversions_of(names, std::vector<std::string>(names.size()), request, path, unused);
+  return std::all_of(conversions.begin(), conversions.end(),
+                     [](const Conversion& c) { return c.factor == 1 && c.size == 1; });
+}
+
 // Whether the plain curve reader reads the file as the request wants it:
 // UTF-8, names on the first line, rows after it, no quotes, no empty
 // values in the first rows and no channel to convert.
@@ -578,6 +688,7 @@ bool Plainly_read(std::string_view head, const Curve_request& request, const std
   size_t bad = First_bad_utf8(body);
   if (bad != std::string_view::npos && body.size() - bad >= 4) return false;  // not a character cut by the head's end
   if (Utf16_without_bom(body)) return false;
+  if (std::optional<Plain_head> plain = Plain_head_of(body)) return Unconverted(plain->names, plain->layout, request, path);
   std::optional<Layout> layout = Best_layout(body, path);
   if (!layout) return true;
   std::vector<Record> records = Records_of(body, layout->separator, path, 400);
@@ -585,12 +696,7 @@ bool Plainly_read(std::string_view head, const Curve_request& request, const std
   for (size_t k = 1; k + 1 < records.size(); ++k)  // the last may be cut by the head's end
     for (const std::string& field : records[k].fields)
       if (field.empty() || records[k].quoted) return false;
-  Export_reading unused;
-  std::vector<std::string> names = Names_of(records[0], layout->columns);
-  std::vector<Conversion> conversions =
-      Conversions_of(names, Units_of(records, *layout, names.size()), request, path, unused);
-  return std::all_of(conversions.begin(), conversions.end(),
-                     [](const Conversion& c) { return c.factor == 1 && c.size == 1; });
+  return Unconverted(records[0], *layout, request, path);  // a units row is under the names only past a preamble
 }
 
 // The first bytes of a file, to judge how it is read.

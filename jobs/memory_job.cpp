@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,12 +13,28 @@
 namespace tmet::jobs {
 
 
-std::string Method_name_of(const std::string& method) {
-  static const std::map<std::string, std::string> aliases = {
+namespace {
+
+// The English aliases of the methods, in the component's order.
+const std::vector<std::pair<std::string, std::string>>& Aliases() {
+  static const std::vector<std::pair<std::string, std::string>> aliases = {
       {"tensile", "拉伸试验"}, {"compression", "压缩试验"}, {"bend3", "三点弯曲试验"},
       {"bend4", "四点弯曲试验"}, {"shear", "剪切试验"},      {"fatigue", "低周疲劳试验"}};
-  auto found = aliases.find(method);
-  return found == aliases.end() ? method : found->second;
+  return aliases;
+}
+
+}  // namespace
+
+std::string Method_name_of(const std::string& method) {
+  for (const auto& [alias, name] : Aliases())
+    if (alias == method) return name;
+  return method;
+}
+
+std::string Method_aliases() {
+  std::string list;
+  for (const auto& alias : Aliases()) list += (list.empty() ? "" : ", ") + alias.first;
+  return list;
 }
 
 Job Job_of_fields(nlohmann::json fields, const std::string& name) {
@@ -28,13 +45,7 @@ Job Job_of_fields(nlohmann::json fields, const std::string& name) {
 }
 
 Job Job_of_fields(const std::string& fields_json, const std::string& name) {
-  nlohmann::json fields;
-  try {
-    fields = nlohmann::json::parse(fields_json);
-  } catch (const nlohmann::json::exception& error) {
-    throw Host_error(name, std::string("bad JSON: ") + error.what());
-  }
-  return Job_of_fields(std::move(fields), name);
+  return Job_of_fields(Parse_job_json(fields_json, name), name);
 }
 
 namespace {

@@ -20,6 +20,8 @@ namespace tmet::jobs {
 // "compression", "bend3", "bend4", "shear", "fatigue"); any other text is
 // returned as it is.
 std::string Method_name_of(const std::string& method);
+// "tensile, compression, bend3, bend4, shear, fatigue".
+std::string Method_aliases();
 
 // Reads the fields of a job file other than "curve" (method, channels,
 // settings, marks, specimen, standard) from a JSON object, or its text; a

@@ -1,6 +1,8 @@
 #include "jobs/run_job.h"
 
 #include <exception>
+#include <limits>
+#include <system_error>
 #include <thread>
 
 #include "jobs/host_error.h"
@@ -72,14 +74,19 @@ void Run_component_here(const Job& job, Curve_table& curve, Set_data_arguments& 
 void Run_component_on_own_thread(const Job& job, Curve_table& curve, Set_data_arguments& set_data,
                                  const Run_checks& checks, Curve_keeping keeping, Job_outcome& outcome) {
   std::exception_ptr failure;
-  std::thread component([&, kind = Current_search_kind()] {
-    try {
-      Set_search_kind(kind);
-      Run_component(job, curve, set_data, checks, keeping, outcome);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
+  std::thread component;
+  try {
+    component = std::thread([&, kind = Current_search_kind()] {
+      try {
+        Set_search_kind(kind);
+        Run_component(job, curve, set_data, checks, keeping, outcome);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error& error) {
+    throw Host_error(job.path, std::string("cannot start a thread: ") + error.code().message());
+  }
   component.join();
   if (failure) std::rethrow_exception(failure);
 }

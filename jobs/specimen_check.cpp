@@ -1,6 +1,7 @@
 #include "jobs/specimen_check.h"
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 
 namespace tmet::jobs {
 
@@ -75,6 +77,12 @@ void Review_size(Specimen_review& review, size_t slot, bool zero_allowed) {
     value = std::monostate();
   } else if (*number < 0) {
     review.problems[slot] = "must be " + kind + " (mm), not " + Float_like(*number);
+  } else if (*number > 0 && *number < static_cast<double>(FLT_MIN)) {
+    // Below the smallest normal float the component's value is 0 or loses
+    // its digits, and what divides by it means nothing.
+    review.problems[slot] = "must be at least " + Float_like(static_cast<double>(FLT_MIN)) +
+                            " mm (the smallest normal 32-bit float), not " + Float_like(*number);
+    value = std::monostate();
   } else if (*number == 0) {
     review.zero[slot] = true;
   }

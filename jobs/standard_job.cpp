@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 
 namespace tmet::jobs {
 
@@ -65,7 +66,8 @@ std::vector<std::string> Report(const json& value, const std::string& path) {
     if (!entry.is_string()) throw Host_error(path, "\"standard.report\" must be a list of symbols");
     std::string symbol = entry.get<std::string>();
     if (!Known_symbol(symbol))
-      throw Host_error(path, "\"standard.report\" names an unknown quantity \"" + symbol + "\"");
+      throw Host_error(path, "\"standard.report\" names an unknown quantity \"" + Excerpt(symbol) +
+                                 "\" (Rp, Rt, Rpc and Rtc take an extension in percent, above 0 and at most 100)");
     symbols.push_back(symbol);
   }
   return symbols;
@@ -159,7 +161,7 @@ std::optional<double> Extension_of_symbol(const std::string& symbol, const std::
   const char* last = symbol.data() + symbol.size();
   double value = 0;
   auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || !(value > 0) || !std::isfinite(value)) return std::nullopt;
+  if (error != std::errc() || end != last || !(value > 0) || !(value <= 100)) return std::nullopt;
   return value;
 }
 

@@ -12,6 +12,17 @@ namespace tmet::jobs {
 
 namespace {
 
+// The double copies of the channels live on with the thread, so that a
+// batch of jobs does not map fresh pages for every curve.
+struct Standard_copies {
+  std::vector<double> F, x, crosshead;
+};
+
+Standard_copies& Standard_buffers() {
+  thread_local Standard_copies buffers;
+  return buffers;
+}
+
 using namespace tmet::standard;
 
 std::optional<double> Number_of(const Specimen_value& value) {
@@ -163,9 +174,7 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   if (job.standard) report.report = job.standard->report;
   const std::vector<float>& F32 = outcome.curve.channels[load];
   const std::vector<float>& x32 = outcome.curve.channels[deformation];
-  // The double copy of the two channels lives on with the thread, so that a
-  // batch of jobs does not map fresh pages for every curve.
-  thread_local std::vector<double> F, x, crosshead;
+  auto& [F, x, crosshead] = Standard_buffers();
   Reserve_on_huge_pages(F, F32.size());
   Reserve_on_huge_pages(x, x32.size());
   F.assign(F32.begin(), F32.end());
@@ -189,6 +198,8 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   report.result.warnings.insert(report.result.warnings.end(), implausible.begin(), implausible.end());
   return report;
 }
+
+void Prepare_standard_buffers() { Standard_buffers(); }
 
 }  // namespace tmet::jobs
 

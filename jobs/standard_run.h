@@ -16,5 +16,9 @@ namespace tmet::jobs {
 // methods, or when the method named no load and deformation channels.
 std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outcome& outcome);
 
+// Makes the calling thread's buffers of the standards evaluation (empty);
+// a thread that runs jobs calls it as it starts (see Run_on_threads).
+void Prepare_standard_buffers();
+
 }  // namespace tmet::jobs
 

@@ -57,7 +57,8 @@ void Check_specimen_conversions(const Job& job, int16_t Proc_no) {
       if (Proc_no == 6 && k >= 5) (void)Val1[k].To_int32();
       else (void)Val1[k].To_float();
     } catch (const Tmet_error& error) {
-      throw Host_error(job.path, "\"specimen." + std::string(fields[k]) + "\": " + Excerpt(error.what(), 120));
+      // The component quotes the value escaped and cut already.
+      throw Host_error(job.path, "\"specimen." + std::string(fields[k]) + "\": " + error.what());
     }
   }
 }
@@ -168,7 +169,8 @@ void Test_session::Start() { Check(tmet_.Init()); }
 void Test_session::Select_method(const std::string& method, const std::vector<std::string>& channels) {
   Text name = Utf8_to_text(method);
   int16_t proc_no = 0;
-  for (size_t i = 0; i < method_slots_.size() && proc_no == 0; ++i)
+  // The slots past the component's methods have empty names.
+  for (size_t i = 0; i < method_slots_.size() && proc_no == 0 && !name.empty(); ++i)
     if (method_slots_[i] == name) proc_no = static_cast<int16_t>(i + 1);
   // A name the component does not list would select no method and run a job
   // that calculates nothing, which would look like a result.

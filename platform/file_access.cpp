@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "platform/error.h"
+#include <tmet/temporary_files.h>
 
 #if defined(TMET_FAULT_INJECTION)
 #include "platform/file_fault_injection.h"
@@ -80,31 +81,35 @@ std::string Link_target(const std::string& link) {
   return Folder_of(link) + "/" + target;
 }
 
-constexpr const char* Temporary_mark = ".tmp-";
+constexpr const char* Temporary_mark = ".~tmet-unfinished-";
+constexpr size_t Temporary_suffix_size = 6;  // mkstemp's XXXXXX
 
-// "NAME.tmp-" and six characters, as the replacement names its temporary
-// file; or "NAME." and six characters as earlier versions named it, when
-// they are not all lower-case letters (a name such as "tmet.ini.backup" is
-// the user's own).
+// TARGET + Temporary_mark + six letters or digits, as Create_temporary_beside
+// names it; nothing else is taken for a temporary file.
 bool Is_temporary_name(const std::string& name, const std::string& base) {
-  if (name.compare(0, base.size(), base) != 0) return false;
-  std::string rest = name.substr(base.size());
-  std::string suffix;
-  bool earlier = false;
-  if (rest.size() == 11 && rest.compare(0, 5, Temporary_mark) == 0) {
-    suffix = rest.substr(5);
-  } else if (rest.size() == 7 && rest[0] == '.') {
-    suffix = rest.substr(1);
-    earlier = true;
-  } else {
-    return false;
-  }
-  bool all_lower = true;
-  for (char c : suffix) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-    all_lower = all_lower && c >= 'a' && c <= 'z';
-  }
-  return !(earlier && all_lower);
+  std::string prefix = base + Temporary_mark;
+  if (name.size() != prefix.size() + Temporary_suffix_size || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// True when the open file is still the one at path (no cleaner removed it
+// between its creation and its lock).
+bool Still_at(int fd, const std::string& path) {
+  struct stat open_file{};
+  struct stat named{};
+  return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_ino == named.st_ino &&
+         open_file.st_dev == named.st_dev;
+}
+
+// Removes one leftover when no writer holds it: its lock is free.
+void Remove_if_unheld(const std::string& leftover) {
+  int fd = ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat info{};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && Still_at(fd, leftover))
+    ::unlink(leftover.c_str());
+  ::close(fd);
 }
 
 // The temporary file gets the mode and owner of the file it replaces.
@@ -190,8 +195,8 @@ void Replace_file_content(const std::string& path, const std::string& content) {
   std::string target = Write_target_of(path);
   struct stat old_file{};
   bool replacing = ::stat(target.c_str(), &old_file) == 0;
-  std::string temp = target + Temporary_mark + "XXXXXX";
-  int fd = Failed_with(TMET_FAULT_ERROR(Temp_created)) ? -1 : ::mkstemp(temp.data());
+  std::string temp;
+  int fd = Failed_with(TMET_FAULT_ERROR(Temp_created)) ? -1 : Create_temporary_beside(target, temp);
   if (fd < 0) Raise_file_error("cannot create a file in " + Folder_of(target) + ": " + Errno_text());
   Take_over_attributes(fd, replacing ? &old_file : nullptr);
   TMET_FAULT_POINT(Temp_created, 0);
@@ -213,17 +218,24 @@ void Replace_file_content(const std::string& path, const std::string& content) {
   }
 }
 
-void Remove_stale_temporaries(const std::string& path) {
-  std::string folder = Folder_of(path);
-  std::string base = Name_of(path);
+int Create_temporary_beside(const std::string& target, std::string& temp_path) {
+  for (;;) {
+    temp_path = target + Temporary_mark + "XXXXXX";
+    int fd = ::mkstemp(temp_path.data());
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX) == 0 && Still_at(fd, temp_path)) return fd;
+    ::close(fd);  // a cleaner took it for a leftover before it was locked
+  }
+}
+
+void Remove_stale_temporaries(const std::string& target) {
+  std::string folder = Folder_of(target);
+  std::string base = Name_of(target);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
-    if (!Is_temporary_name(name, base)) continue;
-    std::string leftover = folder + "/" + name;
-    struct stat info{};
-    if (::lstat(leftover.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(leftover.c_str());
+    if (Is_temporary_name(name, base)) Remove_if_unheld(folder + "/" + name);
   }
   ::closedir(dir);
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include <tmet/temporary_files.h>
+
 namespace tmet {
 
 // True for a regular file (or a link to one).
@@ -35,13 +37,6 @@ std::string Write_target_of(const std::string& path);
 // Replaces the content of the file at path (see Write_target_of) atomically;
 // a failure is a file error and leaves the old file as it was.
 void Replace_file_content(const std::string& path, const std::string& content);
-
-// Removes the temporary files that replacements of path killed on the way
-// left beside it (path + ".tmp-" + six characters, and path + "." + six
-// characters not all lower-case letters as earlier versions named them).
-// Only safe under a
-// File_update_lock of path: no replacement is running then.
-void Remove_stale_temporaries(const std::string& path);
 
 // Serialises the read-modify-write of a file among the threads of the
 // process and among processes: an exclusive advisory lock (flock) on the

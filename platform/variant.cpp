@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/text.h"
+#include <tmet/excerpt.h>
 
 namespace tmet {
 
@@ -12,7 +13,7 @@ double Variant::To_double() const {
     case Kind::Text: {
       double value = 0.0;
       if (!Parse_number(text_, value))
-        Raise_type_mismatch("\"" + Text_to_utf8(text_) + "\" is not a number");
+        Raise_type_mismatch("\"" + Excerpt_of(Text_to_utf8(text_)) + "\" is not a number");
       return value;
     }
   }

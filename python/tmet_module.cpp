@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jobs/batch.h"
+#include "jobs/job_file.h"
 #include "jobs/curve_csv.h"
 #include "jobs/host_error.h"
 #include "jobs/machine_export.h"
@@ -41,12 +43,14 @@ using namespace tmet::jobs;
 
 namespace {
 
-// A block nested deeper than this holds itself.
-constexpr int Deepest_block = 64;
+// Blocks nest as deep as a job file's may (Most_json_depth); a block that
+// holds itself is deeper than any.
 
 // A job's fields as the reader takes them, from the Python objects given.
 nlohmann::json Json_of(py::handle value, const std::string& name, int depth = 0) {
-  if (depth > Deepest_block) throw Host_error(name, "a block holds itself");
+  if (depth >= Most_json_depth)
+    throw Host_error(name, "arrays and objects nested more than " + std::to_string(Most_json_depth) +
+                               " deep, or a block that holds itself");
   if (value.is_none()) return nullptr;
   if (py::isinstance<py::bool_>(value)) return value.cast<bool>();
   if (py::isinstance<py::int_>(value)) return value.cast<long long>();
@@ -199,10 +203,7 @@ std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std
         }
       }
     };
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))); ++t)
-      workers.emplace_back(work);
-    for (std::thread& worker : workers) worker.join();
+    Run_on_threads(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), work, Prepare_job_thread);
   }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
@@ -303,7 +304,9 @@ Curve_read Read_curve(const std::string& path, const std::string& load, const st
 
 void Raise_package_error(const std::string& kind, const std::string& file, const std::string& message) {
   py::object errors = py::module_::import("tmet.errors");
-  py::object type = errors.attr(kind == "input" ? "InputError" : "ComponentError");
+  const char* name = kind == "input" ? "InputError" : kind == Error_kind_name(Tmet_error_kind::File_error) ? "SettingsFileError"
+                                                                                                   : "ComponentError";
+  py::object type = errors.attr(name);
   py::object error = type(message, file, kind);
   PyErr_SetObject(type.ptr(), error.ptr());
 }
@@ -316,6 +319,9 @@ void Translate(std::exception_ptr failure) {
     Raise_package_error(input ? "input" : Error_kind_name(error.Kind()), error.File(), error.what());
   } catch (const Tmet_error& error) {
     Raise_package_error(Error_kind_name(error.Kind()), "", error.what());
+  } catch (const std::bad_alloc&) {
+    std::string kind = Error_kind_name(Tmet_error_kind::Out_of_memory);
+    Raise_package_error(kind, "", kind);
   }
 }
 

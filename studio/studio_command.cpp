@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -111,8 +112,7 @@ int Fail(const QString& what) {
 bool Run_steps(Main_window& window, const Options& options) {
   if (!options.database.isEmpty() && !window.Open_database(options.database)) return false;
   if (!options.lot.isEmpty()) window.Set_lot(options.lot);
-  for (const QString& path : options.add)
-    if (!window.Add_to_series(path)) return false;
+  if (!options.add.isEmpty() && !window.Add_all_to_series(options.add)) return false;
   if (!options.open.isEmpty() && !window.Open_file(options.open)) return false;
   if (options.replay > 0) {
     QEventLoop loop;
@@ -148,6 +148,9 @@ int Run_studio_command(int argc, char** argv) {
     return Fail(error);
   }
   if (const char* folder = std::getenv("TMET_FOLDER"); folder != nullptr && *folder != '\0') Set_component_folder(folder);
+  // Past the file-size limit a write fails with EFBIG, which the database
+  // and the exports report, instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   bool scripted = !options.screenshot.isEmpty();
   // Scripted runs answer nobody: the component's message boxes are recorded
   // (and shown in the window's status text) instead of waiting for OK.
@@ -168,7 +171,7 @@ int Run_studio_command(int argc, char** argv) {
     }
     return QApplication::exec();
   } catch (const Host_error& failure) {
-    return Fail(QString::fromStdString(failure.File() + ": " + failure.what()));
+    return Fail(QString::fromStdString(failure.Shown_file() + ": " + failure.what()));
   } catch (const std::exception& failure) {
     return Fail(QString::fromUtf8(failure.what()));
   }

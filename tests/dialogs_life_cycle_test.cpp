@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "dialogs/lssy_form.h"
@@ -137,7 +138,8 @@ TEST_F(Read_only_folder_test, SaveFailureWarnsRaisesMenuDataAndKeepsTheDialogOpe
     Click(form.Out_sz(10));
     Click(form.Js_sz1(0));
     Click(form.Command1());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"警告: 设置文件保存失败！"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"警告: 设置文件保存失败！\ncannot create a file in " + folder.Path().string() +
+                                                ": " + std::strerror(EACCES)});
     ASSERT_EQ(host.events, std::vector<std::string>{"MenuData"});
     EXPECT_EQ(host.menus[0].Main_menu_en[3], Vb_true);  // the compiled configuration
     EXPECT_EQ(State().Jg_name[0], u"Fb(kN)");
@@ -164,7 +166,8 @@ TEST_F(Dialog_test, SaveFailureIntoAMissingFolderLetsTheOperatorRetry) {
     Show_dialog();
     Click(Yssy_form().Out_sz(6));
     Click(Yssy_form().Command1());
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"警告: 设置文件保存失败！"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"警告: 设置文件保存失败！\ncannot lock the folder " + missing.string() +
+                                                ": " + std::strerror(ENOENT)});
     EXPECT_EQ(host.events, std::vector<std::string>{"MenuData"});
     EXPECT_EQ(State().Jg_name[0], u"Fbc(kN)");
     EXPECT_TRUE(Yssy_form().Window().Shown());

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
 #include "fuzz/fuzz_targets.h"
+#include "tests/support/fuzz_inputs.h"
 
 namespace {
 
@@ -23,22 +23,10 @@ const std::map<std::string, std::function<void(const uint8_t*, size_t)>>& Target
   return targets;
 }
 
-void Replay_folder(const std::filesystem::path& folder, const std::function<void(const uint8_t*, size_t)>& body) {
-  if (!std::filesystem::is_directory(folder)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (!entry.is_regular_file() || entry.path().filename().string().front() == '.') continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    SCOPED_TRACE(entry.path().string());
-    body(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  }
-}
-
 TEST(Fuzz_replay, SeedsAndRegressionInputsKeepTheirProperties) {
   const std::filesystem::path fuzz_folder = TMET_FUZZ_DIR;
   for (const auto& [name, body] : Targets()) {
-    Replay_folder(fuzz_folder / "corpus" / name, body);
-    Replay_folder(fuzz_folder / "regressions" / name, body);
+    Replay_fuzz_target(fuzz_folder, name, body);
   }
 }
 

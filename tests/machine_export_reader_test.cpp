@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "jobs/host_error.h"
 #include "jobs/machine_export.h"
+#include "support/test_support.h"
 
 using namespace tmet::jobs;
 
@@ -64,5 +66,70 @@ INSTANTIATE_TEST_SUITE_P(
         Unit_case{"decimal_commas_and_semicolons", "Test;A\nF;x\n(kN);(mm)\n0;0\n2,5;0,5\n", Silent("F"), Silent("x"),
                   2500.0f, 0.5f}),
     [](const testing::TestParamInfo<Unit_case>& info) { return std::string(info.param.name); });
+
+// What a reading gives, in words: the names, the samples and the metadata,
+// or the message of its error.
+template <typename Read>
+std::string Outcome_of(Read read) {
+  try {
+    Curve_table table = read();
+    std::string text;
+    for (const std::string& name : table.names) text += name + "|";
+    for (const std::vector<float>& channel : table.channels)
+      for (float value : channel) text += std::to_string(value) + " ";
+    for (const std::string& line : table.metadata) text += "\n" + line;
+    return text;
+  } catch (const Host_error& error) {
+    return std::string("error: ") + error.what();
+  }
+}
+
+// A file that the plain reader reads as it is goes to it; any other is read
+// whole, as its bytes are.
+struct Judged_case {
+  const char* name;
+  std::string file;
+  bool plain;
+};
+
+void PrintTo(const Judged_case& c, std::ostream* os) { *os << c.name; }
+
+class Judged_file_test : public testing::TestWithParam<Judged_case> {};
+
+TEST_P(Judged_file_test, GoesToTheReaderItsFirstLinesCallFor) {
+  const Judged_case& c = GetParam();
+  Temp_folder folder;
+  std::string path = folder.File("curve.csv");
+  Write_bytes(path, c.file);
+  Curve_request request;
+  std::string expected = c.plain ? Outcome_of([&] { return Read_curve_file(path); })
+                                 : Outcome_of([&] { return Parse_machine_export(c.file, path, request).table; });
+  EXPECT_EQ(Outcome_of([&] { return Read_machine_export(path, request).table; }), expected);
+}
+
+// A plain file of many rows with one line changed at `row` (from 1).
+std::string Long_file(size_t row, const std::string& line) {
+  std::string text = "F,x\n";
+  for (size_t r = 1; r <= 600; ++r) text += r == row ? line + "\n" : std::to_string(r) + "," + std::to_string(r) + "\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Judged_file_test,
+    testing::Values(Judged_case{"plain", "F,x\n0,0\n1,2\n2,4\n", true},
+                    Judged_case{"plain_crlf", "F,x\r\n0,0\r\n1,2\r\n2,4\r\n", true},
+                    Judged_case{"plain_tabs", "F\tx\n0\t0\n1\t2\n2\t4\n", true},
+                    Judged_case{"plain_decimal_commas", "F;x\n0;0\n1,5;2\n2;4,5\n", true},
+                    Judged_case{"plain_with_an_empty_value_past_the_lines_judged", Long_file(500, "7,"), true},
+                    Judged_case{"plain_with_a_bad_value", "F,x\n0,0\n1,2\n2,a\n", true},
+                    Judged_case{"plain_blank_line", "F,x\n0,0\n\n1,2\n2,4\n", true},
+                    Judged_case{"an_empty_value", "F,x\n0,0\n1,\n2,4\n", false},
+                    Judged_case{"an_empty_value_among_the_lines_judged", Long_file(390, "7,"), false},
+                    Judged_case{"a_comment_line", Long_file(10, "# a note"), true},
+                    Judged_case{"a_specimen_value_beside_the_first_row", "F,x,L0\n0,0,50\n1,2,\n2,4,\n3,6,\n", false},
+                    Judged_case{"quoted_names", "\"F\",\"x\"\n0,0\n1,2\n2,4\n", false},
+                    Judged_case{"a_preamble", "Test,1\nF,x\n0,0\n1,2\n2,4\n", false},
+                    Judged_case{"names_only", "F,x\n", true}),
+    [](const testing::TestParamInfo<Judged_case>& info) { return std::string(info.param.name); });
 
 }  // namespace

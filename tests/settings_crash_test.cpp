@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -66,6 +67,12 @@ TEST_P(Settings_crash_test, KilledSaveLeavesOldOrNewFileWhole) {
   ASSERT_EQ(WEXITSTATUS(status), 77) << "the fault point was not reached";
   std::string after = Read_bytes(folder.File("tmet.ini"));
   EXPECT_EQ(after, c.new_content_expected ? new_content : old_content);
+  // The next save removes what the killed one left.
+  State().Jg_name[0] = u"Fp0.2(kN)";
+  int16_t rec = 3;
+  Save_settings(rec);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    EXPECT_EQ(entry.path().filename(), "tmet.ini") << "a leftover stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, Settings_crash_test,

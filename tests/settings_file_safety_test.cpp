@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -149,15 +150,31 @@ TEST_F(Settings_file_safety_test, ALinkToADeviceIsNotReplaced) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-TEST_F(Settings_file_safety_test, LeftoversOfKilledSavesAreRemovedOnTheNextSave) {
+// Only a temporary file of tmet's own naming that no writer holds is a
+// leftover; a user's files beside tmet.ini stay, whatever their names.
+TEST_F(Settings_file_safety_test, OnlyLeftoversOfKilledSavesAreRemovedOnTheNextSave) {
   Save_first_name(u"Fb(kN)", 1);
-  for (const char* name : {"tmet.ini.a1B2c3", "tmet.ini.XXXXXX", "tmet.ini.tmp-k3jq0a"}) Write_bytes(folder.File(name), "half");
-  Write_bytes(folder.File("tmet.ini.backup"), "kept");
+  const std::vector<std::string> users_files = {"tmet.ini.240115", "tmet.ini.old001", "tmet.ini.Backup",
+                                                "tmet.ini.tmp-abc123", "tmet.ini.a1B2c3", "tmet.ini.backup",
+                                                "tmet.ini.~tmet-unfinished-", "tmet.ini.~tmet-unfinished-a1B2c3d"};
+  for (const std::string& name : users_files) Write_bytes(folder.File(name), "kept");
+  Write_bytes(folder.File("tmet.ini.~tmet-unfinished-k3jQ0a"), "half");  // a killed save's
+  std::string held = folder.File("tmet.ini.~tmet-unfinished-Zz9yY8");    // a save still writing
+  Write_bytes(held, "writing");
+  int held_fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held_fd, 0);
+  ASSERT_EQ(::flock(held_fd, LOCK_EX), 0);
   Save_first_name(u"σb(Mpa)", 1);
+  ::close(held_fd);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  std::vector<std::string> expected = users_files;
+  expected.push_back("tmet.ini");
+  expected.push_back("tmet.ini.~tmet-unfinished-Zz9yY8");
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"tmet.ini", "tmet.ini.backup"}));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  for (const std::string& name : users_files) EXPECT_EQ(Read_bytes(folder.File(name)), "kept") << name;
 }
 
 TEST_F(Settings_file_safety_test, ASaveThatChangesNoByteWritesNothing) {

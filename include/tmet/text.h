@@ -20,4 +20,5 @@ TMET_API std::string Text_to_utf8(const Text& text);
 // Encodes a text in code page 936; a character that GBK cannot hold becomes "?".
 TMET_API std::string Text_to_gbk(const Text& text);
 
+
 }  // namespace tmet

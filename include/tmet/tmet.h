@@ -181,6 +181,39 @@ enum {
 TMET_C_API tmet_error tmet_evaluate(tmet_component* component, const double* load, const double* deformation,
                                     size_t rows, const tmet_marks* marks, const tmet_value* specimen);
 
+/* ---- Curve files ----------------------------------------------------------
+ * A curve file read as `tmet run` reads a job's curve: CSV, a testing
+ * machine's export (metadata lines, a units row, quoted fields, UTF-8, GBK or
+ * UTF-16) or a sheet of an .xlsx workbook, its load and deformation channels
+ * converted to N and mm, ready for tmet_evaluate. No component is needed. */
+
+typedef struct tmet_curve tmet_curve;
+
+/* Reads the curve file at path. curve_json is a job file's "curve" block
+ * without its "file" ({"sheet": ..., "load": ..., "deformation": ...}, each
+ * channel a name, a column number from 1 or an object with "channel",
+ * "unit", "gauge", "area"); NULL or "" for none. A channel it does not name
+ * is the file's first column (load) or second (deformation). specimen is
+ * NULL or TMET_SPECIMEN_COUNT values, as for tmet_evaluate: a strain channel
+ * without its "gauge" is multiplied by the specimen's gauge (else L0), a
+ * stress channel without its "area" by the specimen's cross-section. On
+ * failure *curve is NULL and tmet_last_error() names the file or the
+ * block's field and the problem. */
+TMET_C_API tmet_error tmet_curve_read(const char* path, const char* curve_json, const tmet_value* specimen,
+                                      tmet_curve** curve);
+/* Frees the curve and all it handed out (NULL: nothing to do). */
+TMET_C_API tmet_error tmet_curve_destroy(tmet_curve* curve);
+/* The samples: loads in N and deformations in mm (the 32-bit floats the
+ * component gets, widened), valid until tmet_curve_destroy. */
+TMET_C_API tmet_error tmet_curve_samples(const tmet_curve* curve, size_t* rows, const double** load,
+                                         const double** deformation);
+/* The names of the two channels as the file gives them ("Load (kN)"). */
+TMET_C_API tmet_error tmet_curve_channels(const tmet_curve* curve, const char** load_name,
+                                          const char** deformation_name);
+/* The test's metadata lines the file holds beside the curve, in order. */
+TMET_C_API tmet_error tmet_curve_metadata_count(const tmet_curve* curve, size_t* count);
+TMET_C_API tmet_error tmet_curve_metadata(const tmet_curve* curve, size_t index, const char** line);
+
 /* ---- What the last evaluation answered ----------------------------------- */
 
 /* The calculation's status code (below 1 success, 1 to 14 failures). */

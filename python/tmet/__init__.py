@@ -21,14 +21,14 @@ import os as _os
 
 from . import _tmet
 from .curve import Curve, curve_arrays as _curve_arrays, read_curve
-from .errors import ComponentError, Error, InputError
+from .errors import ComponentError, Error, InputError, SettingsFileError
 from .frame import results_frame, write_csv
 from .result import ElasticLine, Failure, Result, ResultValue, StandardEvaluation, StandardQuantity
 
 __all__ = ["evaluate", "evaluate_many", "run_job", "run_jobs", "job_list", "read_curve", "results_frame", "write_csv",
            "configure", "methods", "status_meaning", "settings_file", "set_folder", "Curve", "Result", "ResultValue",
            "ElasticLine", "StandardEvaluation", "StandardQuantity", "Failure", "Error", "InputError",
-           "ComponentError"]
+           "ComponentError", "SettingsFileError"]
 
 __version__ = _tmet.version
 
@@ -47,7 +47,8 @@ _METHOD_NAMES = {}
 
 def _method_name(method):
     if not isinstance(method, str):
-        return _tmet.method_name(method)
+        raise InputError(f'"method" must be a text (a name of the component or an English alias), '
+                         f'not {type(method).__name__}', "method")
     name = _METHOD_NAMES.get(method)
     if name is None:
         name = _METHOD_NAMES[method] = _tmet.method_name(method)

@@ -7,6 +7,7 @@ import pandas
 
 from .curve import Curve as Curve, read_curve as read_curve
 from .errors import ComponentError as ComponentError, Error as Error, InputError as InputError
+from .errors import SettingsFileError as SettingsFileError
 from .frame import results_frame as results_frame, write_csv as write_csv
 from .result import (ElasticLine as ElasticLine, Failure as Failure, Result as Result, ResultValue as ResultValue,
                      StandardEvaluation as StandardEvaluation, StandardQuantity as StandardQuantity)

@@ -28,3 +28,9 @@ class InputError(Error, ValueError):
 
 class ComponentError(Error):
     """A component method failed with a run-time fault; kind names it."""
+
+
+class SettingsFileError(ComponentError, OSError):
+    """The settings file tmet.ini could not be saved; kind is "file error",
+    file is its path and the message the system's reason. tmet.set_folder()
+    (or TMET_FOLDER) puts the file in another folder."""

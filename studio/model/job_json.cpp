@@ -40,10 +40,28 @@ json Standard_block_json(const Standard_job& standard) {
   return block;
 }
 
+json Channel_json(const Channel_request& channel) {
+  json block = {{"channel", channel.channel}};
+  if (!channel.unit.empty()) block["unit"] = channel.unit;
+  if (channel.gauge_mm) block["gauge"] = *channel.gauge_mm;
+  if (channel.area_mm2) block["area"] = *channel.area_mm2;
+  return block;
+}
+
+// The curve file, with the channels the test's curve block names.
+json Curve_block_json(const Curve_request& request, const std::string& curve_file) {
+  if (!request.load && !request.deformation && !request.sheet) return curve_file;
+  json block = {{"file", curve_file}};
+  if (request.sheet) block["sheet"] = *request.sheet;
+  if (request.load) block["load"] = Channel_json(*request.load);
+  if (request.deformation) block["deformation"] = Channel_json(*request.deformation);
+  return block;
+}
+
 json Job_json(const Studio_test& test, const std::string& curve_file) {
   json job;
   job["method"] = test.method;
-  job["curve"] = curve_file;
+  job["curve"] = Curve_block_json(test.curve_request, curve_file);
   job["channels"] = test.channels;
   if (test.settings) job["settings"] = Settings_json(*test.settings);
   json points = json::array();
@@ -61,7 +79,8 @@ json Job_json(const Studio_test& test, const std::string& curve_file) {
 }
 
 Job_settings Settings_of_json(const std::string& text, const std::string& where) {
-  json job = {{"method", ""}, {"curve", "-"}, {"settings", json::parse(text)}};
+  json job = {{"method", ""}, {"curve", "-"}};
+  job["settings"] = Parse_job_json(text, where);
   Job parsed = Parse_job_text(job.dump(), where);
   return parsed.settings ? *parsed.settings : Job_settings{};
 }

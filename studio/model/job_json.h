@@ -16,8 +16,10 @@ nlohmann::json Settings_json(const jobs::Job_settings& settings);
 // The "standard" block in the job file's form.
 nlohmann::json Standard_block_json(const jobs::Standard_job& standard);
 
-// The job: method, curve (as given), channels, settings, marks, specimen,
-// and the standard block when the test has one.
+// The job: method, curve (as given; an object when the test's curve block
+// named channels, naming them with the units the written curve holds them
+// in, N and mm), channels, settings, marks, specimen, and the standard block
+// when the test has one.
 nlohmann::json Job_json(const Studio_test& test, const std::string& curve_file);
 
 // The settings block read back from its JSON text; where names the text in errors.

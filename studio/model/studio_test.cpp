@@ -40,6 +40,15 @@ Studio_marks Marks_of(const Job& job) {
   return marks;
 }
 
+// The channels a curve block named, as the curve read holds them: by name,
+// in N and mm (the gauge, the area and the sheet have served).
+Curve_request Held_channels(const Curve_request& block, const Export_reading& reading) {
+  Curve_request held;
+  if (block.load) held.load = Channel_request{*reading.load_name, "N", {}, {}};
+  if (block.deformation) held.deformation = Channel_request{*reading.deformation_name, "mm", {}, {}};
+  return held;
+}
+
 }  // namespace
 
 Studio_test Open_test_file(const std::string& path) {
@@ -52,7 +61,9 @@ Studio_test Open_test_file(const std::string& path) {
     return test;
   }
   Job job = Read_job_file(path);
-  test.curve = Read_job_curve(job, Curve_reading_sharing(1));
+  Export_reading reading = Read_job_export(job, Curve_reading_sharing(1));
+  test.curve = std::move(reading.table);
+  test.curve_request = Held_channels(job.curve_request, reading);
   test.method = job.method;
   test.settings = job.settings;
   test.standard = job.standard;
@@ -67,6 +78,7 @@ Job Job_of(const Studio_test& test, const std::string& curve_path) {
   job.path = test.source;
   job.method = test.method;
   job.curve_path = curve_path;
+  job.curve_request = test.curve_request;
   job.channels = test.channels;
   job.settings = test.settings;
   job.standard = test.standard;

@@ -60,6 +60,9 @@ struct Studio_test {
   std::optional<jobs::Job_settings> settings;  // the configuration, as a settings block
   std::optional<jobs::Standard_job> standard;  // the job's options of the standards evaluation
   std::vector<std::string> channels;     // names passed to Set_Data_Ch
+  // The load and deformation channels the job's curve block named, by
+  // their names in the curve, in N and mm: the units the curve holds them in.
+  jobs::Curve_request curve_request;
   jobs::Curve_table curve;
   Studio_marks marks;
   Specimen specimen;

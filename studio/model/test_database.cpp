@@ -7,8 +7,11 @@
 #include <atomic>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
 
 #include "jobs/host_error.h"
+#include "jobs/input_file.h"
 #include "studio/model/job_json.h"
 
 namespace tmet::studio {
@@ -27,6 +30,29 @@ QByteArray Curve_blob(const Curve_table& curve) {
   for (const std::vector<float>& channel : curve.channels)
     blob.append(reinterpret_cast<const char*>(channel.data()), static_cast<qsizetype>(channel.size() * sizeof(float)));
   return blob;
+}
+
+// The check stored beside a curve: FNV-1a over its channel names, its row
+// count and its samples (eight bytes at a time), so that a change of any of
+// them, such as bytes of the file overwritten, is found when it is read.
+qlonglong Curve_check(const QString& names, long long rows, const QByteArray& blob) {
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](uint64_t word) { hash = (hash ^ word) * 1099511628211ull; };
+  QByteArray name_bytes = names.toUtf8();
+  for (char c : name_bytes) mix(static_cast<unsigned char>(c));
+  mix(static_cast<uint64_t>(rows));
+  size_t size = static_cast<size_t>(blob.size());
+  size_t k = 0;
+  for (; k + 8 <= size; k += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, blob.constData() + k, 8);
+    mix(word);
+  }
+  for (; k < size; ++k) mix(static_cast<unsigned char>(blob[static_cast<qsizetype>(k)]));
+  mix(size);
+  qlonglong stored = 0;
+  std::memcpy(&stored, &hash, sizeof stored);
+  return stored;
 }
 
 Curve_table Curve_of(const json& names, long long rows, const QByteArray& blob) {
@@ -115,7 +141,16 @@ Test_result Result_of(const json& value) {
 
 const char* Test_columns =
     "tests.id, name, source, method, channels, settings, curve_names, curve_rows, curve, marks, specimen, result,"
-    " standard";
+    " standard, curve_check";
+
+// The format of the series file this program writes (PRAGMA user_version;
+// 0 for files of versions that did not mark it), and its columns of tests.
+constexpr int Series_file_format = 2;
+const std::set<QString> Known_test_columns = {
+    QStringLiteral("id"),     QStringLiteral("series_id"),   QStringLiteral("name"),       QStringLiteral("source"),
+    QStringLiteral("method"), QStringLiteral("channels"),    QStringLiteral("settings"),   QStringLiteral("curve_names"),
+    QStringLiteral("curve_rows"), QStringLiteral("curve"),   QStringLiteral("marks"),      QStringLiteral("specimen"),
+    QStringLiteral("result"), QStringLiteral("saved"),       QStringLiteral("standard"),   QStringLiteral("curve_check")};
 
 }  // namespace
 
@@ -150,15 +185,53 @@ void Test_database::Create_tables() {
       " name TEXT NOT NULL, source TEXT NOT NULL, method TEXT NOT NULL, channels TEXT NOT NULL, settings TEXT,"
       " curve_names TEXT NOT NULL, curve_rows INTEGER NOT NULL, curve BLOB NOT NULL, marks TEXT NOT NULL,"
       " specimen TEXT NOT NULL, result TEXT, saved TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, standard TEXT)"};
+  if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+    Fail("cannot be read", query.lastError().text());
+  int format = query.value(0).toInt();
+  if (format > Series_file_format)
+    Fail("was written by a newer tmet-studio (series file format " + std::to_string(format) +
+             "; this one reads formats up to " + std::to_string(Series_file_format) + ")",
+         QString());
   for (const char* statement : statements)
     if (!query.exec(QString::fromUtf8(statement))) Fail("cannot hold the tables", query.lastError().text());
-  // A file made before the tests kept their standard block gains the column.
-  bool has_standard = false;
+  std::set<QString> columns;
   if (!query.exec(QStringLiteral("PRAGMA table_info(tests)"))) Fail("cannot hold the tables", query.lastError().text());
-  while (query.next())
-    if (query.value(1).toString() == QStringLiteral("standard")) has_standard = true;
-  if (!has_standard && !query.exec(QStringLiteral("ALTER TABLE tests ADD COLUMN standard TEXT")))
+  while (query.next()) columns.insert(query.value(1).toString());
+  for (const QString& column : columns)
+    if (Known_test_columns.count(column) == 0)
+      Fail("was written by a newer tmet-studio (its tests have the column \"" + column.toStdString() +
+               "\", which this one does not know)",
+           QString());
+  // A file made before the tests kept their standard block, or the check
+  // of their curve, gains the column.
+  if (columns.count(QStringLiteral("standard")) == 0 &&
+      !query.exec(QStringLiteral("ALTER TABLE tests ADD COLUMN standard TEXT")))
     Fail("cannot hold the tables", query.lastError().text());
+  if (columns.count(QStringLiteral("curve_check")) == 0) Add_curve_checks();
+  if (format < Series_file_format &&
+      !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(Series_file_format)))
+    Fail("cannot hold the tables", query.lastError().text());
+}
+
+// The column of the curves' checks, filled for the tests already stored, in
+// one transaction.
+void Test_database::Add_curve_checks() {
+  QSqlDatabase database = QSqlDatabase::database(connection_);
+  if (!database.transaction()) Fail("cannot start a transaction", database.lastError().text());
+  QSqlQuery query(database);
+  QSqlQuery update(database);
+  bool ok = query.exec(QStringLiteral("ALTER TABLE tests ADD COLUMN curve_check INTEGER")) &&
+            query.exec(QStringLiteral("SELECT id, curve_names, curve_rows, curve FROM tests"));
+  update.prepare(QStringLiteral("UPDATE tests SET curve_check = ? WHERE id = ?"));
+  while (ok && query.next()) {
+    update.addBindValue(Curve_check(query.value(1).toString(), query.value(2).toLongLong(), query.value(3).toByteArray()));
+    update.addBindValue(query.value(0).toLongLong());
+    ok = update.exec();
+  }
+  if (ok && database.commit()) return;
+  QString detail = query.lastError().isValid() ? query.lastError().text() : update.lastError().text();
+  database.rollback();
+  Fail("cannot hold the tables", detail);
 }
 
 long long Test_database::Series_id(const std::string& lot) {
@@ -173,40 +246,55 @@ long long Test_database::Series_id(const std::string& lot) {
 }
 
 long long Test_database::Save(const std::string& lot, Studio_test& test) {
+  std::vector<Studio_test*> tests = {&test};
+  Save_all(lot, tests);
+  return test.id;
+}
+
+void Test_database::Save_all(const std::string& lot, const std::vector<Studio_test*>& tests) {
   QSqlDatabase database = QSqlDatabase::database(connection_);
   if (!database.transaction()) Fail("cannot start a transaction", database.lastError().text());
+  std::vector<long long> ids;
   try {
     long long series = Series_id(lot);
-    QSqlQuery query(database);
-    query.prepare(test.id != 0 ? QStringLiteral("UPDATE tests SET series_id = ?, name = ?, source = ?, method = ?,"
-                                                " channels = ?, settings = ?, curve_names = ?, curve_rows = ?, curve = ?,"
-                                                " marks = ?, specimen = ?, result = ?, standard = ?, saved = CURRENT_TIMESTAMP"
-                                                " WHERE id = ?")
-                               : QStringLiteral("INSERT INTO tests (series_id, name, source, method, channels, settings,"
-                                                " curve_names, curve_rows, curve, marks, specimen, result, standard)"
-                                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(series);
-    query.addBindValue(Q(test.name));
-    query.addBindValue(Q(test.source));
-    query.addBindValue(Q(test.method));
-    query.addBindValue(Q(json(test.channels).dump()));
-    query.addBindValue(test.settings ? QVariant(Q(Settings_json(*test.settings).dump())) : QVariant());
-    query.addBindValue(Q(json(test.curve.names).dump()));
-    query.addBindValue(static_cast<qlonglong>(test.curve.Row_count()));
-    query.addBindValue(Curve_blob(test.curve));
-    query.addBindValue(Q(Marks_json(test.marks).dump()));
-    query.addBindValue(Q(Specimen_json(test.specimen).dump()));
-    query.addBindValue(test.result ? QVariant(Q(Result_json(*test.result).dump())) : QVariant());
-    query.addBindValue(test.standard ? QVariant(Q(Standard_block_json(*test.standard).dump())) : QVariant());
-    if (test.id != 0) query.addBindValue(test.id);
-    if (!query.exec()) Fail("cannot store the test " + test.name, query.lastError().text());
-    if (test.id == 0) test.id = query.lastInsertId().toLongLong();
-    if (!database.commit()) Fail("cannot store the test " + test.name, database.lastError().text());
+    for (Studio_test* test : tests) ids.push_back(Store(series, *test));
+    if (!database.commit()) Fail("cannot store the tests", database.lastError().text());
   } catch (...) {
     database.rollback();
     throw;
   }
-  return test.id;
+  for (size_t k = 0; k < tests.size(); ++k) tests[k]->id = ids[k];
+}
+
+long long Test_database::Store(long long series, const Studio_test& test) {
+  QSqlQuery query(QSqlDatabase::database(connection_));
+  query.prepare(test.id != 0 ? QStringLiteral("UPDATE tests SET series_id = ?, name = ?, source = ?, method = ?,"
+                                              " channels = ?, settings = ?, curve_names = ?, curve_rows = ?, curve = ?,"
+                                              " marks = ?, specimen = ?, result = ?, standard = ?, curve_check = ?,"
+                                              " saved = CURRENT_TIMESTAMP WHERE id = ?")
+                             : QStringLiteral("INSERT INTO tests (series_id, name, source, method, channels, settings,"
+                                              " curve_names, curve_rows, curve, marks, specimen, result, standard,"
+                                              " curve_check) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+  QString names = Q(json(test.curve.names).dump());
+  long long rows = static_cast<long long>(test.curve.Row_count());
+  QByteArray blob = Curve_blob(test.curve);
+  query.addBindValue(series);
+  query.addBindValue(Q(test.name));
+  query.addBindValue(Q(test.source));
+  query.addBindValue(Q(test.method));
+  query.addBindValue(Q(json(test.channels).dump()));
+  query.addBindValue(test.settings ? QVariant(Q(Settings_json(*test.settings).dump())) : QVariant());
+  query.addBindValue(names);
+  query.addBindValue(static_cast<qlonglong>(rows));
+  query.addBindValue(blob);
+  query.addBindValue(Q(Marks_json(test.marks).dump()));
+  query.addBindValue(Q(Specimen_json(test.specimen).dump()));
+  query.addBindValue(test.result ? QVariant(Q(Result_json(*test.result).dump())) : QVariant());
+  query.addBindValue(test.standard ? QVariant(Q(Standard_block_json(*test.standard).dump())) : QVariant());
+  query.addBindValue(Curve_check(names, rows, blob));
+  if (test.id != 0) query.addBindValue(test.id);
+  if (!query.exec()) Fail("cannot store the test " + test.name, query.lastError().text());
+  return test.id != 0 ? test.id : query.lastInsertId().toLongLong();
 }
 
 namespace {
@@ -218,17 +306,22 @@ Studio_test Test_of(const QSqlQuery& query, const std::string& path) {
     test.name = S(query.value(1));
     test.source = S(query.value(2));
     test.method = S(query.value(3));
-    test.channels = json::parse(S(query.value(4))).get<std::vector<std::string>>();
+    // Each stored block is read as a job's: bounded in depth, so that
+    // nothing below recurses far into it.
+    auto stored = [&](int column) { return Parse_job_json(S(query.value(column)), path); };
+    test.channels = stored(4).get<std::vector<std::string>>();
     if (!query.value(5).isNull()) test.settings = Settings_of_json(S(query.value(5)), path);
-    test.curve = Curve_of(json::parse(S(query.value(6))), query.value(7).toLongLong(), query.value(8).toByteArray());
-    test.marks = Marks_of(json::parse(S(query.value(9))));
-    test.specimen = Specimen_of(json::parse(S(query.value(10))));
-    if (!query.value(11).isNull()) test.result = Result_of(json::parse(S(query.value(11))));
-    if (!query.value(12).isNull()) test.standard = Read_standard_block(json::parse(S(query.value(12))), path);
-  } catch (const Host_error&) {
-    throw;
+    QByteArray blob = query.value(8).toByteArray();
+    if (query.value(13).toLongLong() != Curve_check(query.value(6).toString(), query.value(7).toLongLong(), blob))
+      throw std::runtime_error("its curve does not match the check stored with it");
+    test.curve = Curve_of(stored(6), query.value(7).toLongLong(), blob);
+    test.marks = Marks_of(stored(9));
+    test.specimen = Specimen_of(stored(10));
+    if (!query.value(11).isNull()) test.result = Result_of(stored(11));
+    if (!query.value(12).isNull()) test.standard = Read_standard_block(stored(12), path);
   } catch (const std::exception& error) {
-    throw Host_error(path, "test " + std::to_string(test.id) + " is damaged: " + error.what());
+    throw Host_error(path, "test " + std::to_string(test.id) + (test.name.empty() ? "" : " (" + Excerpt(test.name) + ")") +
+                               " is damaged: " + error.what());
   }
   return test;
 }
@@ -244,16 +337,22 @@ Studio_test Test_database::Load(long long id) const {
   return Test_of(query, path_);
 }
 
-std::vector<Studio_test> Test_database::Load_series(const std::string& lot) const {
+Series_load Test_database::Load_series(const std::string& lot) const {
   QSqlQuery query(QSqlDatabase::database(connection_));
   query.prepare(QStringLiteral("SELECT %1 FROM tests JOIN series ON series.id = tests.series_id WHERE series.lot = ?"
                                " ORDER BY tests.id")
                     .arg(QString::fromUtf8(Test_columns)));
   query.addBindValue(Q(lot));
   if (!query.exec()) Fail("cannot read the series " + lot, query.lastError().text());
-  std::vector<Studio_test> tests;
-  while (query.next()) tests.push_back(Test_of(query, path_));
-  return tests;
+  Series_load series;
+  while (query.next()) {
+    try {
+      series.tests.push_back(Test_of(query, path_));
+    } catch (const Host_error& damaged) {
+      series.damaged.push_back(damaged.what());
+    }
+  }
+  return series;
 }
 
 std::vector<Series_entry> Test_database::Series() const {

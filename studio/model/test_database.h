@@ -6,6 +6,10 @@
 //
 // Conventions: every write runs in one transaction (nothing half-written);
 // failures are Host_errors naming the database file and what went wrong.
+// Every stored curve has a check beside it, compared when the test is read:
+// a test whose curve or blocks were damaged is named, the others stay
+// usable. A file of a newer format (PRAGMA user_version, or columns this
+// version does not know) is refused as a whole.
 #pragma once
 
 #include <QString>
@@ -22,6 +26,13 @@ struct Series_entry {
   long long tests = 0;
 };
 
+// The tests of a lot that could be read, and a line for each that could not
+// ("test 3 (steel) is damaged: ...").
+struct Series_load {
+  std::vector<Studio_test> tests;
+  std::vector<std::string> damaged;
+};
+
 class Test_database {
  public:
   // Opens the file, creating it and its tables when missing.
@@ -35,17 +46,22 @@ class Test_database {
   // Stores the test in the series of that lot (created when new); a test
   // with an id is replaced in place. Answers the test's id.
   long long Save(const std::string& lot, Studio_test& test);
+  // Stores all the tests in one transaction: all or none; their ids are set
+  // once all are stored.
+  void Save_all(const std::string& lot, const std::vector<Studio_test*>& tests);
   // The test of that id; a Host_error when there is none.
   Studio_test Load(long long id) const;
-  // The tests of a lot, in the order they were stored.
-  std::vector<Studio_test> Load_series(const std::string& lot) const;
+  // The tests of a lot, in the order they were stored, and the damaged ones.
+  Series_load Load_series(const std::string& lot) const;
   std::vector<Series_entry> Series() const;
   void Remove(long long id);
 
  private:
   [[noreturn]] void Fail(const std::string& what, const QString& detail) const;
   void Create_tables();
+  void Add_curve_checks();
   long long Series_id(const std::string& lot);
+  long long Store(long long series, const Studio_test& test);
 
   std::string path_;
   QString connection_;

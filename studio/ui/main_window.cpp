@@ -564,12 +564,23 @@ void Main_window::Set_lot(const QString& lot) {
   lot_->setText(lot);
   if (database_) {
     try {
-      series_ = database_->Load_series(lot.toStdString());
+      Take_series(database_->Load_series(lot.toStdString()));
     } catch (const Host_error& error) {
       Fail(Q(error.what()));
     }
   }
   Show_series();
+}
+
+void Main_window::Take_series(Series_load loaded) {
+  series_ = std::move(loaded.tests);
+  damaged_.clear();
+  for (const std::string& line : loaded.damaged) damaged_ << Q(line);
+  if (!damaged_.isEmpty()) Fail(Damaged_text());
+}
+
+QString Main_window::Damaged_text() const {
+  return damaged_.join(QLatin1Char('\n')) + tr("\n(the other tests of the series are shown)");
 }
 
 bool Main_window::Save_test() {
@@ -578,7 +589,7 @@ bool Main_window::Save_test() {
   if (database_) {
     try {
       database_->Save(lot_->text().toStdString(), test_);
-      series_ = database_->Load_series(lot_->text().toStdString());
+      Take_series(database_->Load_series(lot_->text().toStdString()));
     } catch (const Host_error& error) {
       return Fail(Q(error.what()));
     }
@@ -595,6 +606,32 @@ bool Main_window::Save_test() {
 bool Main_window::Add_to_series(const QString& path) {
   if (!Open_file(path) || !Evaluate()) return false;
   return Save_test();
+}
+
+bool Main_window::Add_all_to_series(const QStringList& paths) {
+  if (!database_) {
+    for (const QString& path : paths)
+      if (!Add_to_series(path)) return false;
+    return true;
+  }
+  // Each is opened and evaluated first; all are stored in one transaction.
+  std::vector<Studio_test> evaluated;
+  for (const QString& path : paths) {
+    if (!Open_file(path) || !Evaluate()) return Fail(last_error_ + tr("\n(nothing was added to the series)"));
+    evaluated.push_back(test_);
+    evaluated.back().id = 0;
+  }
+  std::vector<Studio_test*> tests;
+  for (Studio_test& test : evaluated) tests.push_back(&test);
+  try {
+    database_->Save_all(lot_->text().toStdString(), tests);
+    Take_series(database_->Load_series(lot_->text().toStdString()));
+  } catch (const Host_error& error) {
+    return Fail(Q(error.what()));
+  }
+  if (!evaluated.empty()) test_.id = evaluated.back().id;
+  Show_series();
+  return true;
 }
 
 bool Main_window::Reopen_test(long long id) {
@@ -649,6 +686,8 @@ bool Main_window::Export_results_csv(const QString& path) {
   } catch (const Host_error& error) {
     return Fail(Q(error.Line()).replace(QStringLiteral("tmet: "), QString()));
   }
+  // The usable tests are written; the damaged ones are named.
+  if (!damaged_.isEmpty()) return Fail(Damaged_text());
   return true;
 }
 
@@ -750,6 +789,7 @@ bool Main_window::Export_report_pdf(const QString& path, bool english) {
   } catch (const Host_error& error) {
     return Fail(Q(error.Line()).replace(QStringLiteral("tmet: "), QString()));
   }
+  if (!damaged_.isEmpty()) return Fail(Damaged_text());
   return true;
 }
 

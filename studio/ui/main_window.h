@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -47,6 +48,9 @@ class Main_window : public QMainWindow {
   bool Save_test();
   bool Reopen_test(long long id);
   bool Add_to_series(const QString& path);  // opens, evaluates and adds a test file
+  // The same for several files: with a database, none is stored unless all
+  // open, evaluate and are stored.
+  bool Add_all_to_series(const QStringList& paths);
   bool Export_results_csv(const QString& path);
   bool Export_results_xlsx(const QString& path);  // the same cells as an Excel workbook
   // The PDF test report (of the series when it holds tests, else of the
@@ -107,6 +111,9 @@ class Main_window : public QMainWindow {
   void Take_test(Studio_test test);
   void Show_results();
   void Show_series();
+  // The tests of the lot read from the database; the damaged ones named.
+  void Take_series(Series_load loaded);
+  QString Damaged_text() const;
   void Show_standard();
   void Menus_raised(const std::optional<jobs::Job_settings>& confirmed);
   void Marks_edited();
@@ -126,6 +133,7 @@ class Main_window : public QMainWindow {
   Component_session& session_;
   Studio_test test_;
   std::vector<Studio_test> series_;
+  QStringList damaged_;  // a line for each test of the lot that could not be read
   std::unique_ptr<Test_database> database_;
   Curve_replay replay_;
   QUndoStack undo_;

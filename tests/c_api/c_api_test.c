@@ -2,9 +2,11 @@
  * bundled steel example (a round bar of 10 mm, gauge 50 mm, made with a
  * yield stress of 262 MPa, a strength of 430 MPa and a modulus of 205 GPa;
  * elongation after fracture (62 - 50) / 50 = 24 %) and checks the answers,
- * the events and the error paths.
+ * the events and the error paths; then reads the recorded curves of the
+ * testing machines as they wrote them and evaluates them to the numbers
+ * `tmet run` gives for the same jobs.
  *
- *     tmet_c_api_test CURVE.csv
+ *     tmet_c_api_test CURVE.csv RECORDED_FOLDER
  *
  * The settings file is written into a temporary folder of its own. */
 #define _POSIX_C_SOURCE 200809L
@@ -266,6 +268,19 @@ static void Test_steel_example(const Curve* curve) {
   CHECK_OK(tmet_destroy(component));
 }
 
+/* {"KEY": [[[...]]]} with depth arrays, to be freed. */
+static char* Deeply_nested(const char* key, size_t depth) {
+  char* text = malloc(strlen(key) + 2 * depth + 8);
+  char* end = text;
+  size_t k;
+  if (text == NULL) exit(2);
+  end += sprintf(end, "{\"%s\": ", key);
+  for (k = 0; k < depth; ++k) *end++ = '[';
+  for (k = 0; k < depth; ++k) *end++ = ']';
+  strcpy(end, "}");
+  return text;
+}
+
 static void Test_bad_input(const Curve* curve) {
   tmet_component* component = NULL;
   double bad_load[3] = {0, 1e39, 2};
@@ -278,6 +293,17 @@ static void Test_bad_input(const Curve* curve) {
   CHECK(tmet_status(NULL, NULL) == TMET_ERROR_INPUT);
   CHECK_OK(tmet_create(NULL, &component));
   CHECK(tmet_select_method(component, NULL) == TMET_ERROR_INPUT);
+  {
+    /* Only the component's names and their English aliases, exactly. */
+    const char* const not_methods[] = {"nope", "Tensile", "拉伸试验 ", "", "\xBB\xBF"};
+    size_t k;
+    for (k = 0; k < sizeof not_methods / sizeof not_methods[0]; ++k) {
+      CHECK(tmet_select_method(component, not_methods[k]) == TMET_ERROR_INPUT);
+      CHECK(strstr(tmet_last_error(), "is not a method of the component: use 拉伸试验, 压缩试验") != NULL);
+    }
+    CHECK(strstr(tmet_last_error(), "\"method\" \"\\xBB\\xBF\" is not") != NULL);
+    CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, NULL) == TMET_ERROR_STATE);
+  }
   CHECK_OK(tmet_select_method(component, "拉伸试验"));
 
   CHECK(tmet_apply_settings(component, "{\"outputs\": [\"Fb\",]}") == TMET_ERROR_INPUT);
@@ -286,6 +312,29 @@ static void Test_bad_input(const Curve* curve) {
   CHECK(strstr(tmet_last_error(), "\"Fbc\" is not an output of 拉伸试验") != NULL);
   CHECK(tmet_apply_settings(component, "{\"elastic\": \"steep\"}") == TMET_ERROR_INPUT);
   CHECK(strstr(tmet_last_error(), "settings.elastic") != NULL);
+
+  {
+    /* Blocks nested far deeper than any job are refused by their depth,
+     * without a recursion into them. */
+    char* deep = Deeply_nested("report", 100000);
+    CHECK(tmet_set_standard(component, deep) == TMET_ERROR_INPUT);
+    CHECK(strcmp(tmet_last_error(), "standard: bad JSON: arrays and objects nested more than 100 deep") == 0);
+    free(deep);
+    deep = Deeply_nested("outputs", 100000);
+    CHECK(tmet_apply_settings(component, deep) == TMET_ERROR_INPUT);
+    CHECK(strcmp(tmet_last_error(), "settings: bad JSON: arrays and objects nested more than 100 deep") == 0);
+    free(deep);
+  }
+  {
+    /* A specimen value of a kind the header does not define is refused,
+     * naming the value, never read as the enum. */
+    tmet_value odd[TMET_SPECIMEN_COUNT];
+    int seven = 7;
+    memset(odd, 0, sizeof odd);
+    memcpy(&odd[TMET_SPECIMEN_B].kind, &seven, sizeof seven);
+    CHECK(tmet_evaluate(component, curve->load, curve->deformation, curve->rows, NULL, odd) == TMET_ERROR_INPUT);
+    CHECK(strstr(tmet_last_error(), "specimen: value 2 has the kind 7") == tmet_last_error());
+  }
 
   CHECK(tmet_evaluate(component, bad_load, deformation, 3, NULL, NULL) == TMET_ERROR_INPUT);
   CHECK(strstr(tmet_last_error(), "\"load\" row 1 is beyond the 32-bit float range") != NULL);
@@ -313,12 +362,144 @@ static void Test_bad_input(const Curve* curve) {
   CHECK_OK(tmet_destroy(component));
 }
 
+/* A recorded curve, its job's curve block and specimen, and what `tmet run`
+ * answers for that job with the settings below (Fb in kN, σb in MPa). */
+typedef struct Recorded_case {
+  const char* file;
+  const char* curve_json;
+  const char* shape;
+  double a, b, gauge;
+  int status;
+  double Fb, sigma_b;
+  size_t metadata_lines;
+} Recorded_case;
+
+static const char* const recorded_settings =
+    "{\"outputs\": [\"Fb\", \"σb\", \"E\"], \"specified\": [], \"total\": \"不输出\", \"elastic\": \"slope\","
+    " \"yield\": \"auto\", \"load\": \"负荷\", \"deformation\": \"变形\"}";
+
+#define BEZBORODOW "{\"load\": \"Load\", \"deformation\": \"Tensile strain (Strain 1)\"}"
+#define GIBBONS "{\"load\": \"Load (kN)\", \"deformation\": \"Strain (mm/mm)\"}"
+#define MATCAL "{\"load\": {\"channel\": \"engineering_stress\", \"unit\": \"ksi\"}, \"deformation\": {\"channel\": 2, \"unit\": \"-\"}}"
+
+static const Recorded_case recorded_cases[] = {
+    {"bezborodow_Al5005.csv", BEZBORODOW, "矩形", 3.0, 11.9, 50, 6, 7.143, 200.1, 11},
+    {"bezborodow_St1594.csv", BEZBORODOW, "矩形", 2.9, 11.7, 50, 0, 16.864, 497, 11},
+    {"gibbons_1045N_1.csv", GIBBONS, "圆形", 7.13, 0, 25.4, 6, 29.43, 737.1, 4},
+    {"gibbons_1045N_2.csv", GIBBONS, "圆形", 7.08, 0, 25.4, 6, 29.67, 753.6, 4},
+    {"gibbons_1045N_3.csv", GIBBONS, "圆形", 7.23, 0, 25.4, 6, 31.87, 776.3, 4},
+    {"matcal_6061T6_CA-RD-01.csv", MATCAL, "圆形", 6.35, 0, 25.4, 6, 10.262, 324, 1},
+    {"matcal_6061T6_CA-RD-02.csv", MATCAL, "圆形", 6.35, 0, 25.4, 6, 10.781, 340.4, 1},
+    {"matcal_6061T6_CA-RD-03.csv", MATCAL, "圆形", 6.35, 0, 25.4, 6, 10.586, 334.3, 1},
+    {"matcal_6061T6_CA-RD-04.csv", MATCAL, "圆形", 6.35, 0, 25.4, 6, 10.549, 333.1, 1},
+};
+
+static void Test_recorded_curves(const char* folder) {
+  tmet_component* component = NULL;
+  size_t k;
+  CHECK_OK(tmet_create(NULL, &component));
+  for (k = 0; k < sizeof recorded_cases / sizeof recorded_cases[0]; ++k) {
+    const Recorded_case* c = &recorded_cases[k];
+    char path[1024];
+    tmet_value specimen[TMET_SPECIMEN_COUNT];
+    tmet_curve* curve = NULL;
+    const double* load = NULL;
+    const double* deformation = NULL;
+    size_t rows = 0, lines = 0;
+    int status = -1;
+    memset(specimen, 0, sizeof specimen);
+    specimen[TMET_SPECIMEN_SHAPE] = Words(c->shape);
+    specimen[TMET_SPECIMEN_A] = Number(c->a);
+    specimen[TMET_SPECIMEN_B] = Number(c->b);
+    specimen[TMET_SPECIMEN_GAUGE] = Number(c->gauge);
+    snprintf(path, sizeof path, "%s/%s", folder, c->file);
+    CHECK_OK(tmet_curve_read(path, c->curve_json, specimen, &curve));
+    if (curve == NULL) continue;
+    CHECK_OK(tmet_curve_samples(curve, &rows, &load, &deformation));
+    CHECK_OK(tmet_curve_metadata_count(curve, &lines));
+    CHECK(lines == c->metadata_lines);
+    /* As `tmet run` does for each job: the method and its settings afresh. */
+    CHECK_OK(tmet_select_method(component, "tensile"));
+    CHECK_OK(tmet_apply_settings(component, recorded_settings));
+    CHECK_OK(tmet_evaluate(component, load, deformation, rows, NULL, specimen));
+    CHECK_OK(tmet_status(component, &status));
+    if (status != c->status || Result_value(component, "Fb") != c->Fb || Result_value(component, "σb") != c->sigma_b) {
+      fprintf(stderr, "%s: status %d, Fb %g, σb %g\n", c->file, status, Result_value(component, "Fb"),
+              Result_value(component, "σb"));
+      ++failures;
+    }
+    CHECK_OK(tmet_curve_destroy(curve));
+  }
+  CHECK_OK(tmet_destroy(component));
+}
+
+static void Test_curve_file(const char* steel_path, const Curve* steel, const char* folder) {
+  tmet_curve* curve = NULL;
+  const double* load = NULL;
+  const double* deformation = NULL;
+  const char* load_name = NULL;
+  const char* deformation_name = NULL;
+  const char* line = NULL;
+  size_t rows = 0, r, lines = 0;
+  char path[1024];
+  int same = 1;
+
+  /* Without a block: the first two columns, as they are. */
+  CHECK_OK(tmet_curve_read(steel_path, NULL, NULL, &curve));
+  CHECK_OK(tmet_curve_samples(curve, &rows, &load, &deformation));
+  CHECK(rows == steel->rows);
+  for (r = 0; r < rows && rows == steel->rows; ++r)
+    same = same && load[r] == (double)(float)steel->load[r] && deformation[r] == (double)(float)steel->deformation[r];
+  CHECK(same);
+  CHECK_OK(tmet_curve_destroy(curve));
+
+  /* A machine's export: the metadata before the names row, its units row. */
+  snprintf(path, sizeof path, "%s/bezborodow_St1594.csv", folder);
+  CHECK_OK(tmet_curve_read(path, "{\"load\": \"Load\", \"deformation\": 2}", NULL, &curve));
+  if (curve == NULL) return;
+  CHECK_OK(tmet_curve_channels(curve, &load_name, &deformation_name));
+  CHECK(strcmp(load_name, "Load") == 0 && strcmp(deformation_name, "Extension") == 0);
+  CHECK_OK(tmet_curve_samples(curve, &rows, &load, &deformation));
+  CHECK(load[1] == (double)456.79849f && deformation[1] == (double)0.01663f);
+  CHECK_OK(tmet_curve_metadata_count(curve, &lines));
+  CHECK(lines == 11);
+  CHECK_OK(tmet_curve_metadata(curve, 0, &line));
+  CHECK(strcmp(line, "General : Specimen number (included),1") == 0);
+  CHECK(tmet_curve_metadata(curve, 11, &line) == TMET_ERROR_INPUT);
+  CHECK_OK(tmet_curve_destroy(curve));
+  CHECK_OK(tmet_curve_destroy(NULL));
+
+  /* Errors name the file or the block's field; no curve is handed out. */
+  curve = (tmet_curve*)1;
+  CHECK(tmet_curve_read("/nonexistent/curve.csv", NULL, NULL, &curve) == TMET_ERROR_INPUT);
+  CHECK(curve == NULL && strstr(tmet_last_error(), "/nonexistent/curve.csv") != NULL);
+  CHECK(tmet_curve_read(path, "{\"load\": {\"channel\": \"Load\", \"unit\": \"kPa\"}}", NULL, &curve) == TMET_ERROR_INPUT);
+  CHECK(strstr(tmet_last_error(), "curve.load.unit") != NULL);
+  CHECK(tmet_curve_read(path, "{\"load\": \"Force\"}", NULL, &curve) == TMET_ERROR_INPUT);
+  CHECK(strstr(tmet_last_error(), "bezborodow_St1594.csv") != NULL && strstr(tmet_last_error(), "\"Force\"") != NULL);
+  CHECK(tmet_curve_read(path, "{\"load\": \"Load\", \"deformation\": \"Tensile strain (Strain 1)\"}", NULL, &curve) ==
+        TMET_ERROR_INPUT); /* strain without a gauge */
+  CHECK(strstr(tmet_last_error(), "gauge") != NULL);
+  CHECK(tmet_curve_read(path, "{\"file\": \"other.csv\"}", NULL, &curve) == TMET_ERROR_INPUT);
+  CHECK(tmet_curve_read(path, "[1", NULL, &curve) == TMET_ERROR_INPUT);
+  CHECK(strstr(tmet_last_error(), "curve: bad JSON") == tmet_last_error());
+  {
+    /* A block nested far deeper than any job is refused by its depth. */
+    char* deep = Deeply_nested("load", 100000);
+    CHECK(tmet_curve_read(path, deep, NULL, &curve) == TMET_ERROR_INPUT);
+    CHECK(strcmp(tmet_last_error(), "curve: bad JSON: arrays and objects nested more than 100 deep") == 0);
+    free(deep);
+  }
+  CHECK(tmet_curve_read(NULL, NULL, NULL, &curve) == TMET_ERROR_INPUT);
+  CHECK(tmet_curve_samples(NULL, &rows, &load, &deformation) == TMET_ERROR_INPUT);
+}
+
 int main(int argc, char** argv) {
   Curve curve;
   char folder[] = "/tmp/tmet-c-api-XXXXXX";
   char settings[64];
-  if (argc != 2) {
-    fprintf(stderr, "usage: tmet_c_api_test CURVE.csv\n");
+  if (argc != 3) {
+    fprintf(stderr, "usage: tmet_c_api_test CURVE.csv RECORDED_FOLDER\n");
     return 2;
   }
   curve = Read_curve(argv[1]);
@@ -328,6 +509,8 @@ int main(int argc, char** argv) {
   CHECK(strncmp(settings, folder, strlen(folder)) == 0 && strcmp(settings + strlen(folder), "/tmet.ini") == 0);
   Test_steel_example(&curve);
   Test_bad_input(&curve);
+  Test_curve_file(argv[1], &curve, argv[2]);
+  Test_recorded_curves(argv[2]);
   free(curve.load);
   free(curve.deformation);
   remove(settings);

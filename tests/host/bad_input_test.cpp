@@ -1,7 +1,9 @@
 // Jobs that cannot be run: one line "tmet: FILE: what is wrong" on standard
 // error, exit status 2, nothing on standard output and no plot written.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,12 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_input_case{"SpecimenValueNotANumber",
                        {{"job.json", Tensile_job({{"specimen", {{"spare1", "ten"}}}})}, {"curve.csv", Good_curve}},
                        "tmet: job.json: \"specimen.spare1\": type mismatch: \"ten\" is not a number"},
+        // Values of a job are read wholly: a box of the dialog would take
+        // the leading number of "2O" (2) or of "abc" (0, the slope mode).
+        Bad_input_case{"ElasticBoundNotANumber",
+                       {{"job.json", Tensile_job({{"settings", {{"elastic", {"abc", "50"}}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.elastic[0]\" must be a number, not \"abc\""},
+        Bad_input_case{"ElasticBoundWithALetter",
+                       {{"job.json", Tensile_job({{"settings", {{"elastic", {"10", "5O"}}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.elastic[1]\" must be a number, not \"5O\""},
+        Bad_input_case{"SpecifiedValueWithALetter",
+                       {{"job.json", Tensile_job({{"settings", {{"specified", {"0.2x"}}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.specified[0]\" must be a number or \"不输出\", not \"0.2x\""},
+        Bad_input_case{"TotalNotANumber",
+                       {{"job.json", Tensile_job({{"settings", {{"total", "half"}}}})}, {"curve.csv", Good_curve}},
+                       "tmet: job.json: \"settings.total\" must be a number or \"不输出\", not \"half\""},
+        // or loses its digits.
+        // A text quoted from the job is escaped and cut as every other.
         Bad_input_case{"DuplicateKey",
                        {{"job.json",
                          "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": "
                          "{\"outputs\": [\"Fb\"], \"outputs\": [\"E\"]}}"},
                         {"curve.csv", Good_curve}},
                        "tmet: job.json: the field \"outputs\" is given twice in one object"},
+        // Arrays nested 100000 deep: refused by the depth, not by the stack.
+        Bad_input_case{"NestedTooDeep",
+                       {{"job.json", "{\"method\": \"拉伸试验\", \"curve\": \"curve.csv\", \"settings\": {\"outputs\": " +
+                                         std::string(100000, '[') + std::string(100000, ']') + "}}"},
+                        {"curve.csv", Good_curve}},
+                       "tmet: job.json: bad JSON: arrays and objects nested more than 100 deep"},
+        // A path is shown escaped and cut as every text quoted from input.
+        Bad_input_case{"CurvePathQuotedShortAndEscaped",
+                       {{"job.json", Job_json("拉伸试验", "c\n" + std::string(100000, 'v') + ".csv")}},
+                       "tmet: c\\n" + std::string(158, 'v') + "…: cannot read the curve file: " +
+                           std::strerror(ENAMETOOLONG)},
         Bad_input_case{"CurveValueWithTwoSigns",
                        {{"job.json", Tensile_job()}, {"curve.csv", "负荷,变形\n0,0\n+-1,0.01\n"}},
                        "tmet: curve.csv: line 3: \"+-1\" (column 1) is not a number"},
@@ -193,6 +222,7 @@ struct Missing_divisor_case {
   json settings;
   const char* result;
   std::string why;
+  json specimen = json::object();  // none when empty
 };
 
 void PrintTo(const Missing_divisor_case& missing, std::ostream* os) { *os << missing.name; }
@@ -201,7 +231,9 @@ class Missing_divisor_test : public ::testing::TestWithParam<Missing_divisor_cas
 
 TEST_P(Missing_divisor_test, TheResultIsNullWithItsReasonAndTheJobRuns) {
   Job_folder folder;
-  folder.Write("job.json", Tensile_job({{"settings", GetParam().settings}}));
+  json extra = {{"settings", GetParam().settings}};
+  if (!GetParam().specimen.empty()) extra["specimen"] = GetParam().specimen;
+  folder.Write("job.json", Tensile_job(extra));
   folder.Write("curve.csv", Good_curve);
   Program_run run = Run_tmet(folder, {"run", "job.json", "--json", "--plot", "out.svg"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -221,6 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
         Missing_divisor_case{"StressWithoutSize", {{"outputs", {"Fb", "σb"}}}, "σb",
                              "not calculated: \"specimen.a\" is missing: σb divides by the cross-section, give shape and a "
                              "(mm)"},
+        // Sizes are normal 32-bit floats: below, the component's value is 0
+        // or loses its digits.
+        Missing_divisor_case{"StressWithASizeBelowTheNormalFloats", {{"outputs", {"Fb", "σb"}}}, "σb",
+                             "not calculated: \"specimen.a\" must be at least 1.17549e-38 mm (the smallest normal "
+                             "32-bit float), not 1e-40: σb divides by the cross-section, give shape and a (mm)",
+                             {{"shape", "圆形"}, {"a", 1e-40}}},
         Missing_divisor_case{"ExtensionWithoutGauge", {{"outputs", {"Fb", "δgt"}}, {"total", "0.5"}}, "δgt",
                              "not calculated: \"specimen.gauge\" is missing: δgt is a percentage of the gauge length, "
                              "give gauge (mm)"}),
@@ -242,6 +280,104 @@ TEST(Odd_output_files, APlotIsWrittenThroughALinkAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
+// The line of a settings file that could not be saved: its path, the
+// system's reason, and how to put the file elsewhere.
+std::string Save_failure_line(const Job_folder& folder, const std::string& reason) {
+  return "tmet: " + folder.File("tmet.ini") + ": the settings could not be saved (" + reason +
+         "); choose another folder for tmet.ini with TMET_FOLDER=DIR (tmet.set_folder(DIR) in Python, "
+         "tmet_set_folder(DIR) in C)\n";
+}
+
+struct Save_failure_case {
+  const char* name;
+  void (*make)(const Job_folder& folder);  // what is at the settings file's path
+  std::string (*reason)(const Job_folder& folder);
+};
+
+std::string Cannot_write(const Job_folder& folder, const char* why) {
+  return "cannot write " + folder.File("tmet.ini") + ": " + why;
+}
+
+class Save_failure_test : public ::testing::TestWithParam<Save_failure_case> {};
+
+// Whatever stops the save, the job fails with the settings file's error
+// (never the job file's), and what was at the path stays.
+TEST_P(Save_failure_test, NamesTheFileTheReasonAndAnotherFolder) {
+  Job_folder folder;
+  folder.Write("job.json", Tensile_job({{"settings", {{"outputs", {"Fb"}}}}}));
+  folder.Write("curve.csv", Good_curve);
+  GetParam().make(folder);
+  auto before = std::filesystem::symlink_status(folder.Path() / "tmet.ini").type();
+  Program_run run = Run_tmet(folder, {"run", "job.json"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.err, Save_failure_line(folder, GetParam().reason(folder)));
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::filesystem::symlink_status(folder.Path() / "tmet.ini").type(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Save_failure_test,
+    ::testing::Values(
+        Save_failure_case{"ReadOnlyFile",
+                          [](const Job_folder& f) {
+                            f.Write("tmet.ini", std::string(930, ' '));
+                            ::chmod(f.File("tmet.ini").c_str(), 0444);
+                          },
+                          [](const Job_folder& f) { return Cannot_write(f, std::strerror(EACCES)); }},
+        Save_failure_case{"Fifo", [](const Job_folder& f) { ::mkfifo(f.File("tmet.ini").c_str(), 0644); },
+                          [](const Job_folder& f) { return Cannot_write(f, "it is not a regular file"); }},
+        Save_failure_case{"Socket",
+                          [](const Job_folder& f) {
+                            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                            sockaddr_un address{};
+                            address.sun_family = AF_UNIX;
+                            std::string path = f.File("tmet.ini");
+                            ASSERT_LT(path.size(), sizeof address.sun_path);
+                            std::copy(path.begin(), path.end(), address.sun_path);
+                            ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                            ::close(fd);
+                          },
+                          [](const Job_folder& f) { return Cannot_write(f, "it is not a regular file"); }},
+        Save_failure_case{"LinkLoop",
+                          [](const Job_folder& f) {
+                            std::filesystem::create_symlink("loop", f.Path() / "tmet.ini");
+                            std::filesystem::create_symlink("tmet.ini", f.Path() / "loop");
+                          },
+                          [](const Job_folder& f) { return Cannot_write(f, std::strerror(ELOOP)); }},
+        Save_failure_case{"TooLarge",
+                          [](const Job_folder& f) {
+                            f.Write("tmet.ini", "");
+                            std::filesystem::resize_file(f.Path() / "tmet.ini", (33u << 20));
+                          },
+                          [](const Job_folder& f) {
+                            return "cannot read " + f.File("tmet.ini") +
+                                   " (a settings file is a regular file of at most 32 MiB)";
+                          }},
+        Save_failure_case{"MissingFolder",
+                          [](const Job_folder& f) { std::filesystem::create_symlink("gone/tmet.ini", f.Path() / "tmet.ini"); },
+                          [](const Job_folder& f) {
+                            return "cannot lock the folder " + f.File("gone") + ": " + std::strerror(ENOENT);
+                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A killed plot or report write leaves its temporary file; the next write of
+// the same file removes it, and nothing of the user's.
+TEST(Odd_output_files, TheNextWriteRemovesTheLeftoversOfKilledWrites) {
+  Job_folder folder;
+  folder.Write("job.json", Tensile_job());
+  folder.Write("curve.csv", Good_curve);
+  const std::vector<std::string> users_files = {".out.svg.a1B2c3", "out.svg.tmp-abc123", "out.svg.old001",
+                                                "out.pdf.Backup"};
+  for (const std::string& name : users_files) folder.Write(name, "kept");
+  folder.Write("out.svg.~tmet-unfinished-k3jQ0a", "<?xml half");
+  folder.Write("out.pdf.~tmet-unfinished-Ab12Cd", "%PDF half");
+  Program_run run = Run_tmet(folder, {"run", "job.json", "--plot", "out.svg", "--report", "out.pdf"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_FALSE(folder.Exists("out.svg.~tmet-unfinished-k3jQ0a"));
+  EXPECT_FALSE(folder.Exists("out.pdf.~tmet-unfinished-Ab12Cd"));
+  for (const std::string& name : users_files) EXPECT_EQ(folder.Read(name), "kept") << name;
+}
+
 // Past the file-size limit a write fails with EFBIG: a file error, not the
 // signal SIGXFSZ ending the program.
 TEST(Odd_output_files, AFileSizeLimitIsAFileError) {
@@ -250,9 +386,7 @@ TEST(Odd_output_files, AFileSizeLimitIsAFileError) {
   folder.Write("curve.csv", Good_curve);
   Program_run run = Run_tmet_with_file_size_limit(folder, {"run", "job.json"}, 1000);
   EXPECT_EQ(run.exit_status, 2);  // the settings file
-  EXPECT_EQ(run.err, "tmet: job.json: the 拉伸试验 settings dialog refused the settings on OK: 设置文件保存失败！ (the "
-                     "settings file could not be saved; the settings apply to this session only; its folder is " +
-                         folder.Path().string() + ": choose another with TMET_FOLDER or tmet_set_folder)\n");
+  EXPECT_EQ(run.err, Save_failure_line(folder, "cannot write " + folder.File("tmet.ini") + ": " + std::strerror(EFBIG)));
   folder.Write("plain.json", Tensile_job());
   run = Run_tmet_with_file_size_limit(folder, {"run", "plain.json", "--plot", "out.svg"}, 1000);
   EXPECT_EQ(run.exit_status, 2);  // the plot
@@ -288,6 +422,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
                       Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
                                  "tmet: --plot: draws one job, not a batch"},
+                      // Checked before any job runs: one would be written over the other.
+                      Usage_case{"PlotAndReportInOneFile", {"run", "a.json", "--plot", "x.pdf", "--report", "x.pdf"},
+                                 "tmet: --report: \"x.pdf\" is the file of --plot too: give each its own file"},
+                      Usage_case{"PlotAndReportInOneFileByTwoPaths",
+                                 {"run", "a.json", "--plot", "./x.pdf", "--report", "x.pdf"},
+                                 "tmet: --report: \"x.pdf\" is the file of --plot too: give each its own file"},
+                      Usage_case{"ReportAndTrueCurveInOneFile",
+                                 {"run", "a.json", "--report", "x.pdf", "--true-curve", "x.pdf"},
+                                 "tmet: --true-curve: \"x.pdf\" is the file of --report too: give each its own file"},
                       Usage_case{"TemplateWithoutReport", {"run", "a.json", "--template", "t.json"},
                                  "tmet: --template: shapes a report: give --report OUT.pdf too"},
                       Usage_case{"UnknownCommand", {"calculate"}, "tmet: calculate: unknown command (run, validate, info or dialog)"}),

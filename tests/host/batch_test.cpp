@@ -216,3 +216,50 @@ TEST_F(Calling_thread_test, IsRefusedWhileAnInstanceOfTheThreadIsAliveAndLeavesI
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of standard error other than jobs out of memory.
+std::string Unexpected_lines(const std::string& err) {
+  std::string unexpected;
+  for (const std::string& line : Lines_of(err))
+    if (!line.ends_with(": out of memory")) unexpected += line + "\n";
+  return unexpected;
+}
+
+// A batch of many threads short of memory: a job that cannot get memory or
+// a thread fails alone with that reason, every job still has its line in
+// input order, and the program ends by itself, never by an abort.
+TEST(Batch_short_of_memory, FailsJobsAloneAndGoesOn) {
+  Job_folder folder;
+  Write_settings_record(folder, 1, {.names = {"Fb(kN)", "σb(Mpa)"}});
+  folder.Write("curve.csv", Peak_curve_csv(4000, 1000, 0.0001, 100000));
+  std::vector<std::string> args = {"run"};
+  constexpr int Jobs = 400;
+  for (int k = 0; k < Jobs; ++k) {
+    std::string name = "job" + std::to_string(k) + ".json";
+    folder.Write(name, Job_json("拉伸试验", "curve.csv", {{"specimen", {{"shape", "圆形"}, {"a", 10}}}}));
+    args.push_back(name);
+  }
+  args.insert(args.end(), {"--jobs", "200"});
+  Program_run run = Run_tmet_short_of_memory(folder, args, 1500ull << 20);
+  ASSERT_EQ(run.signal, 0) << Unexpected_lines(run.err);
+  EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 2) << run.exit_status;
+  std::vector<std::string> lines = Lines_of(run.out);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(Jobs)) << run.err.substr(0, 2000);
+  size_t failed = 0;
+  for (int k = 0; k < Jobs; ++k) {
+    json line = json::parse(lines[static_cast<size_t>(k)]);
+    EXPECT_EQ(line["job"], "job" + std::to_string(k) + ".json");
+    if (line.contains("error")) ++failed;
+  }
+  std::vector<std::string> errors = Lines_of(run.err);
+  EXPECT_EQ(errors.size(), failed);
+  for (const std::string& error : errors) {
+    bool named = error.ends_with(": out of memory") || error.find(": cannot start a thread: ") != std::string::npos;
+    EXPECT_TRUE(named && error.rfind("tmet: job", 0) == 0) << error;
+  }
+  EXPECT_EQ(run.exit_status, failed == 0 ? 0 : 2);
+}
+
+}  // namespace

@@ -98,9 +98,14 @@ std::vector<std::string> Job_folder::Files() const {
 
 namespace {
 
+struct Resource_limit {
+  int resource = RLIMIT_FSIZE;
+  uint64_t most = 0;  // none when 0
+};
+
 Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>& args,
-                        const std::vector<std::string>& environment, uint64_t most_bytes,
-                        const char* standard_output = nullptr) {
+                        const std::vector<std::string>& environment, Resource_limit limit_of_run,
+                        bool wrapped = true, const char* standard_output = nullptr) {
   // The captured output goes beside the folder, not into it, so that tests
   // can look at exactly the files tmet wrote.
   std::string out_path = standard_output != nullptr ? standard_output : folder.Path().string() + ".stdout";
@@ -108,7 +113,7 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
   // TMET_TEST_WRAPPER (say "valgrind --error-exitcode=99 -q") runs tmet
   // under another program; its words go before tmet's.
   std::vector<std::string> argv_texts;
-  if (const char* wrapper = std::getenv("TMET_TEST_WRAPPER")) {
+  if (const char* wrapper = std::getenv("TMET_TEST_WRAPPER"); wrapper != nullptr && wrapped) {
     std::istringstream words(wrapper);
     for (std::string word; words >> word;) argv_texts.push_back(word);
   }
@@ -131,9 +136,9 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
       if (change.rfind('-', 0) == 0) ::unsetenv(change.c_str() + 1);
       else ::putenv(const_cast<char*>(change.c_str()));
     }
-    if (most_bytes > 0) {
-      struct rlimit limit{most_bytes, most_bytes};
-      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    if (limit_of_run.most > 0) {
+      struct rlimit limit{limit_of_run.most, limit_of_run.most};
+      if (::setrlimit(limit_of_run.resource, &limit) != 0) ::_exit(127);
     }
     ::execvp(argv[0], argv.data());
     ::_exit(127);
@@ -142,6 +147,7 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
   ::waitpid(child, &status, 0);
   Program_run run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.err = Read_whole(err_path);
   if (standard_output != nullptr) return run;
   run.out = Read_whole(out_path);
@@ -154,16 +160,31 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
 
 Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& args,
                      const std::vector<std::string>& environment) {
-  return Run_tmet_in(folder, args, environment, 0);
+  return Run_tmet_in(folder, args, environment, {});
 }
 
 Program_run Run_tmet_with_file_size_limit(const Job_folder& folder, const std::vector<std::string>& args,
                                           uint64_t most_bytes) {
-  return Run_tmet_in(folder, args, {}, most_bytes);
+  return Run_tmet_in(folder, args, {}, {RLIMIT_FSIZE, most_bytes});
+}
+
+Program_run Run_tmet_short_of_memory(const Job_folder& folder, const std::vector<std::string>& args,
+                                     uint64_t most_bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow memory needs terabytes of address space: its
+  // allocator is limited instead, and answers null (std::bad_alloc) past it.
+  std::string limit = "ASAN_OPTIONS=" + std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+                      ":allocator_may_return_null=1:soft_rss_limit_mb=" + std::to_string(most_bytes >> 20);
+  return Run_tmet_in(folder, args, {limit, "LIBC_FATAL_STDERR_=1"}, {}, false);
+#else
+  // LIBC_FATAL_STDERR_: a fatal error of the C library goes to standard
+  // error, where the test shows it, instead of the terminal.
+  return Run_tmet_in(folder, args, {"LIBC_FATAL_STDERR_=1"}, {RLIMIT_AS, most_bytes}, false);
+#endif
 }
 
 Program_run Run_tmet_into_full_device(const Job_folder& folder, const std::vector<std::string>& args) {
-  return Run_tmet_in(folder, args, {}, 0, "/dev/full");
+  return Run_tmet_in(folder, args, {}, {}, true, "/dev/full");
 }
 
 std::vector<std::string> Lines_of(const std::string& text) {

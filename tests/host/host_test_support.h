@@ -34,7 +34,8 @@ class Job_folder {
 };
 
 struct Program_run {
-  int exit_status = -1;
+  int exit_status = -1;  // -1 when a signal ended it
+  int signal = 0;
   std::string out;
   std::string err;
 };
@@ -46,6 +47,13 @@ Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& a
 // The same with the file-size limit (RLIMIT_FSIZE) set to most_bytes.
 Program_run Run_tmet_with_file_size_limit(const Job_folder& folder, const std::vector<std::string>& args,
                                           uint64_t most_bytes);
+
+// The same short of memory: the address space limited to most_bytes
+// (RLIMIT_AS; in a sanitizer build, the sanitizer's allocator limited by
+// its resident size instead). Never under TMET_TEST_WRAPPER, whose tools
+// need the address space themselves.
+Program_run Run_tmet_short_of_memory(const Job_folder& folder, const std::vector<std::string>& args,
+                                     uint64_t most_bytes);
 
 // The same with standard output going to /dev/full, where every write fails.
 Program_run Run_tmet_into_full_device(const Job_folder& folder, const std::vector<std::string>& args);

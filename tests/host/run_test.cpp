@@ -140,8 +140,10 @@ TEST_F(Run_test, SettingsBlockOfAMethodWithoutDialogIsIgnored) {
 
 TEST_F(Run_test, AMethodNameTheComponentDoesNotListIsRefusedBeforeAnythingRuns) {
   folder.Write("curve.csv", Peak_curve_csv(40, 10, 0.01, 10000));
-  for (const std::string& name : {std::string("拉伸试验 "), std::string("tensile")}) {
-    Write_job(name);  // a trailing blank, an English word: neither is a name of the component
+  // A trailing blank, an English word, nothing (the names of the component's
+  // unused method slots are empty): none is a name of the component.
+  for (const std::string& name : {std::string("拉伸试验 "), std::string("tensile"), std::string()}) {
+    Write_job(name);
     Program_run run = Run_tmet(folder, {"run", "job.json", "--json"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "");

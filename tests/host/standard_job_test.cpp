@@ -198,6 +198,8 @@ void PrintTo(const Bad_block_case& c, std::ostream* os) { *os << c.name; }
 
 class Standard_bad_block_test : public testing::TestWithParam<Bad_block_case> {};
 
+const std::string Extension_hint = " (Rp, Rt, Rpc and Rtc take an extension in percent, above 0 and at most 100)";
+
 TEST_P(Standard_bad_block_test, IsRefusedWithTheFieldNamed) {
   Job_folder folder;
   folder.Write("curve.csv", "负荷,变形\n0,0\n1,1\n");
@@ -220,7 +222,13 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_block_case{"modulus_without_E", {{"modulus", {{"through_origin", true}}}},
                        "\"standard.modulus\" needs \"E\" (GPa)"},
         Bad_block_case{"unknown_symbol", {{"report", {"Rp0.2", "Rx"}}},
-                       "\"standard.report\" names an unknown quantity \"Rx\""},
+                       "\"standard.report\" names an unknown quantity \"Rx\"" + Extension_hint},
+        // An extension past 100 % was once taken and then dropped without a word.
+        Bad_block_case{"extension_past_100_percent", {{"report", {"Rp1e30"}}},
+                       "\"standard.report\" names an unknown quantity \"Rp1e30\"" + Extension_hint},
+        Bad_block_case{"symbol_quoted_short_and_escaped", {{"report", {"R\n" + std::string(60, 'x')}}},
+                       "\"standard.report\" names an unknown quantity \"R\\n" + std::string(38, 'x') + "…\"" +
+                           Extension_hint},
         Bad_block_case{"removed_at_negative", {{"extensometer_removed_at_mm", -2}},
                        "\"standard.extensometer_removed_at_mm\" must be a positive number"},
         Bad_block_case{"crosshead_not_a_name", {{"crosshead", 2}},

@@ -1,6 +1,7 @@
 """The C interface through ctypes: the same output object as `tmet run --json`."""
 
 import ctypes
+import errno
 import json
 import os
 import subprocess
@@ -70,6 +71,26 @@ def test_c_interface_answers_as_tmet_run(library, settings_folder, tmp_path, job
     for key in expected:
         if key != "job":
             assert answered[key] == expected[key], key
+
+
+def test_a_settings_file_that_cannot_be_saved_is_a_file_error_with_its_reason(library, settings_folder):
+    settings = settings_folder / "tmet.ini"
+    settings.write_bytes(b" " * 930)
+    settings.chmod(0o444)
+    component = ctypes.c_void_p()
+    assert library.tmet_set_folder(str(settings_folder).encode()) == 0
+    assert library.tmet_create(None, ctypes.byref(component)) == 0
+    try:
+        assert library.tmet_select_method(component, "拉伸试验".encode()) == 0
+        code = library.tmet_apply_settings(component, json.dumps({"outputs": ["Fb"]}).encode())
+        error = library.tmet_last_error().decode()
+    finally:
+        library.tmet_destroy(component)
+        library.tmet_set_folder(None)
+    assert code == 5  # TMET_ERROR_FILE
+    assert f"{settings}: the settings could not be saved (cannot write {settings}: {os.strerror(errno.EACCES)})" \
+        in error
+    assert "tmet_set_folder" in error
 
 
 # TMET_FOLDER, when set as libtmet_c is loaded, is the folder of the settings

@@ -2,6 +2,7 @@
 symbol, a thread-pool batch, and bad input raising clear exceptions."""
 
 import concurrent.futures
+import errno
 import json
 import math
 import os
@@ -247,7 +248,7 @@ BAD_CALLS = [
      "row 1 is not a finite number"),
     # As tmet refuses a curve file without rows.
     ("no_samples", dict(load=[], extension=[]), tmet.InputError, "no samples"),
-    ("block_holding_itself", dict(marks=LOOP), tmet.InputError, "a block holds itself"),
+    ("block_holding_itself", dict(marks=LOOP), tmet.InputError, "or a block that holds itself"),
     ("not_a_block_value", dict(specimen={"a": object()}), tmet.InputError, "object cannot be given in a job"),
 ]
 
@@ -269,6 +270,51 @@ def test_a_mark_outside_the_curve_is_the_components_subscript_fault():
                       marks={"points": [[100000, 0]]})
     assert raised.value.kind == "subscript out of range"
     assert raised.value.file == "evaluate"
+
+
+@pytest.mark.parametrize("method", ["", "nope", "Tensile", "拉伸试验 "])
+def test_a_method_the_component_does_not_list_is_refused(method):
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.evaluate(load, extension, method=method)
+    assert "is not a method of the component" in str(raised.value)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.configure(method, {"outputs": ["Fb"]})
+    assert "is not a method of the component" in str(raised.value)
+
+
+def test_blocks_nested_too_deep_are_an_input_error():
+    load, extension = generated_tensile_curve(200, 300, 450)
+    deep = []
+    for _ in range(100000):
+        deep = [deep]
+    holds_itself = {"outputs": []}
+    holds_itself["outputs"].append(holds_itself)
+    for settings in ({"outputs": deep}, holds_itself):
+        with pytest.raises(tmet.InputError) as raised:  # read as a job file is: at most 100 deep
+            tmet.evaluate(load, extension, settings=settings)
+        assert raised.value.message == "arrays and objects nested more than 100 deep, or a block that holds itself"
+
+
+def test_a_method_that_is_not_a_text_is_an_input_error():
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.InputError) as raised:
+        tmet.evaluate(load, extension, method=None)
+    assert raised.value.message == '"method" must be a text (a name of the component or an English alias), not NoneType'
+
+
+def test_a_settings_file_that_cannot_be_saved_raises_its_own_error(settings_folder):
+    settings = settings_folder / "tmet.ini"
+    settings.write_bytes(b" " * 930)
+    settings.chmod(0o444)
+    load, extension = generated_tensile_curve(200, 300, 450)
+    with pytest.raises(tmet.SettingsFileError) as raised:
+        tmet.evaluate(load, extension, settings={"outputs": ["Fb"], "elastic": "slope"})
+    assert isinstance(raised.value, OSError) and raised.value.kind == "file error"
+    assert raised.value.file == str(settings)
+    assert f"cannot write {settings}: {os.strerror(errno.EACCES)}" in raised.value.message
+    assert "tmet.set_folder" in raised.value.message
+    assert settings.read_bytes() == b" " * 930
 
 
 @pytest.mark.parametrize("content, text", [

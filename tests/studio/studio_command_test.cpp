@@ -2,6 +2,8 @@
 // errors naming the file), the live replay of a curve, the specimen form's
 // refusal and the follow-up of a failed calculation.
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <set>
 
 #include "jobs/apply_settings.h"
+#include "studio/model/test_database.h"
 #include "command_output.h"
 #include "studio/ui/specimen_form.h"
 #include "studio_test_support.h"
@@ -169,6 +172,86 @@ TEST_F(Studio_command_test, WritesThePdfReportOfASeriesAndTheFigureOfATest) {
   EXPECT_NE(text.find("<svg"), std::string::npos);
   EXPECT_FALSE(Window().Export_figure(Q(Folder() / "alloy.gif"), false));
   EXPECT_TRUE(Window().Last_error().contains(QStringLiteral("alloy.gif"))) << Window().Last_error().toStdString();
+}
+
+// The number of tests stored in a series file.
+long long Stored_tests(const std::filesystem::path& database) {
+  Test_database store(database.string());
+  long long count = 0;
+  for (const Series_entry& entry : store.Series()) count += entry.tests;
+  return count;
+}
+
+QStringList Add_arguments(const std::filesystem::path& database, const std::vector<std::filesystem::path>& jobs) {
+  QStringList arguments = {QStringLiteral("--database"), Q(database), QStringLiteral("--lot"), QStringLiteral("lot")};
+  for (const std::filesystem::path& job : jobs) arguments << QStringLiteral("--add") << Q(job);
+  return arguments << QStringLiteral("--screenshot") << Q(database.parent_path() / "x.png");
+}
+
+// Several --add are stored together or not at all, so that running the
+// command again after a failure adds each test once.
+TEST_F(Studio_command_test, AddStoresAllOrNothing) {
+  std::filesystem::path database = Folder() / "db.sqlite", missing = Folder() / "missing.json";
+  Program_run run = Run_program(QStringLiteral(TMET_STUDIO_PROGRAM),
+                                Add_arguments(database, {Example("steel_yield.json"), missing, Example("alloy_rp02.json")}),
+                                Folder() / "component");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.error.find(missing.string()), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find("nothing was added to the series"), std::string::npos) << run.error;
+  EXPECT_EQ(Stored_tests(database), 0);
+  run = Run_program(QStringLiteral(TMET_STUDIO_PROGRAM),
+                    Add_arguments(database, {Example("steel_yield.json"), Example("alloy_rp02.json")}), Folder() / "component");
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(Stored_tests(database), 2);
+}
+
+// An export of a series with a damaged test writes the others, names the
+// damaged one and ends with status 2.
+TEST_F(Studio_command_test, AnExportNamesADamagedTestAndWritesTheOthers) {
+  std::filesystem::path database = Folder() / "db.sqlite", csv = Folder() / "lot.csv";
+  Program_run run = Run_program(QStringLiteral(TMET_STUDIO_PROGRAM),
+                                Add_arguments(database, {Example("steel_yield.json"), Example("alloy_rp02.json")}),
+                                Folder() / "component");
+  ASSERT_EQ(run.status, 0) << run.error;
+  {
+    QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+    raw.setDatabaseName(Q(database));
+    ASSERT_TRUE(raw.open());
+    QSqlQuery query(raw);
+    query.prepare(QStringLiteral("UPDATE tests SET curve = ? WHERE name = 'steel_yield'"));
+    query.addBindValue(QByteArray(1, '\x7f'));
+    ASSERT_TRUE(query.exec());
+    raw.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+  run = Run_program(QStringLiteral(TMET_STUDIO_PROGRAM),
+                    {QStringLiteral("--database"), Q(database), QStringLiteral("--lot"), QStringLiteral("lot"),
+                     QStringLiteral("--export-csv"), Q(csv), QStringLiteral("--screenshot"), Q(Folder() / "x.png")},
+                    Folder() / "component");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.error.find("test 1 (steel_yield) is damaged: its curve does not match the check stored with it"),
+            std::string::npos)
+      << run.error;
+  std::ifstream in(csv);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 2u);  // the header, the alloy, then the statistics of the one test
+  EXPECT_EQ(lines[1].rfind("alloy_rp02,", 0), 0u) << lines[1];
+  for (const std::string& line : lines) EXPECT_EQ(line.find("steel_yield"), std::string::npos) << line;
+}
+
+// Past the file-size limit the database cannot grow: the add fails with the
+// reason instead of the signal SIGXFSZ ending the program.
+TEST_F(Studio_command_test, AFileSizeLimitIsAnErrorNotASignal) {
+  std::filesystem::path database = Folder() / "db.sqlite";
+  QStringList arguments = {QStringLiteral("-c"), QStringLiteral("ulimit -f 16; exec \"$0\" \"$@\""),
+                           QStringLiteral(TMET_STUDIO_PROGRAM)};
+  arguments << Add_arguments(database, {Example("steel_yield.json")});
+  arguments.last() = QStringLiteral("/dev/null");  // the screenshot, which is no regular file the limit stops
+  Program_run run = Run_program(QStringLiteral("/bin/sh"), arguments, Folder() / "component");
+  EXPECT_EQ(run.status, 2) << run.error;
+  EXPECT_NE(run.error.find("tmet-studio: "), std::string::npos) << run.error;
+  EXPECT_NE(run.error.find(database.string()), std::string::npos) << run.error;
 }
 
 }  // namespace

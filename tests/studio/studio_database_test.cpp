@@ -3,9 +3,13 @@
 // same answer; a series of the tensile examples gives its statistics; a
 // damaged or unwritable database is a named error.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QVariantList>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "jobs/host_error.h"
 #include "studio/model/series_statistics.h"
@@ -25,6 +29,13 @@ using nlohmann::json;
 class Studio_database_test : public Studio_fixture {};
 
 std::string Example(const char* name) { return (Examples_folder() / name).string(); }
+
+std::string Read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TEST_F(Studio_database_test, ReopenedTestEvaluatesToTheSameResults) {
   std::string database = (Folder() / "tests.sqlite").string();
@@ -134,39 +145,167 @@ TEST_F(Studio_database_test, SeriesOfTheTensileExamplesGivesItsStatistics) {
 
   // The series comes back from the file in its order.
   Test_database reread(database);
-  std::vector<Studio_test> stored = reread.Load_series("Q235 lot 7");
+  std::vector<Studio_test> stored = reread.Load_series("Q235 lot 7").tests;
   ASSERT_EQ(stored.size(), 3u);
   EXPECT_EQ(stored[1].name, "alloy_rp02");
   ASSERT_EQ(reread.Series().size(), 1u);
   EXPECT_EQ(reread.Series()[0].tests, 3);
 }
 
-TEST_F(Studio_database_test, ADamagedTestIsANamedError) {
-  std::string database = (Folder() / "damaged.sqlite").string();
-  long long id = 0;
-  {
-    Test_database store(database);
-    Studio_test test = Open_test_file(Example("steel_yield.json"));
-    id = store.Save("lot", test);
-  }
+// Runs statements on the file as another program would, past the
+// database layer; each gets the bound values in order.
+void Change_file(const std::string& database, const std::function<void(QSqlDatabase&)>& change) {
   {
     QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
     raw.setDatabaseName(QString::fromStdString(database));
     ASSERT_TRUE(raw.open());
-    QSqlQuery(raw).exec(QStringLiteral("UPDATE tests SET curve_rows = curve_rows + 1"));
+    change(raw);
     raw.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+}
+
+void Run_sql(QSqlDatabase& raw, const QString& statement, const QVariantList& values = {}) {
+  QSqlQuery query(raw);
+  ASSERT_TRUE(query.prepare(statement)) << query.lastError().text().toStdString();
+  for (const QVariant& value : values) query.addBindValue(value);
+  ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+}
+
+// The three examples as one lot, stored by the workstation.
+std::string Store_three_tests(const std::filesystem::path& folder) {
+  std::string database = (folder / "series.sqlite").string();
   Test_database store(database);
+  for (const char* name : {"steel_yield.json", "alloy_rp02.json", "compression.json"}) {
+    Studio_test test = Open_test_file(Example(name));
+    store.Save("lot", test);
+  }
+  return database;
+}
+
+struct Damage_case {
+  const char* name;
+  std::function<void(QSqlDatabase&)> damage;  // of test 2 (alloy_rp02)
+  std::string reason;
+};
+
+void PrintTo(const Damage_case& c, std::ostream* os) { *os << c.name; }
+
+const std::string Check_mismatch = "its curve does not match the check stored with it";
+
+class Damaged_test_test : public Studio_fixture, public ::testing::WithParamInterface<Damage_case> {};
+
+// A damaged test is named with the reason; the other tests of the lot are
+// read as they were stored.
+TEST_P(Damaged_test_test, IsNamedAndTheOthersStayUsable) {
+  std::string database = Store_three_tests(Folder());
+  Change_file(database, GetParam().damage);
+  Test_database store(database);
+  Series_load loaded = store.Load_series("lot");
+  ASSERT_EQ(loaded.tests.size(), 2u);
+  EXPECT_EQ(loaded.tests[0].name, "steel_yield");
+  EXPECT_EQ(loaded.tests[1].name, "compression");
+  EXPECT_EQ(loaded.tests[0].curve.channels, Open_test_file(Example("steel_yield.json")).curve.channels);
+  EXPECT_EQ(loaded.damaged, std::vector<std::string>{"test 2 (alloy_rp02) is damaged: " + GetParam().reason});
   try {
-    store.Load(id);
-    FAIL() << "a curve of the wrong size was read";
+    store.Load(2);
+    FAIL() << "a damaged test was read";
   } catch (const Host_error& error) {
     EXPECT_EQ(error.File(), database);
-    EXPECT_NE(std::string(error.what()).find("wrong size"), std::string::npos) << error.what();
+    EXPECT_EQ(std::string(error.what()), "test 2 (alloy_rp02) is damaged: " + GetParam().reason);
   }
+}
+
+// The samples as bytes, eight of them from byte 100 on replaced.
+QByteArray Overwritten(QByteArray blob) {
+  for (int k = 100; k < 164; ++k) blob[k] = static_cast<char>(blob[k] ^ (0x5A + k));
+  return blob;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, Damaged_test_test,
+    ::testing::Values(
+        Damage_case{"RowCount",
+                    [](QSqlDatabase& raw) { Run_sql(raw, QStringLiteral("UPDATE tests SET curve_rows = curve_rows + 1 WHERE id = 2")); },
+                    Check_mismatch},
+        Damage_case{"CurveOfOneByte",
+                    [](QSqlDatabase& raw) {
+                      Run_sql(raw, QStringLiteral("UPDATE tests SET curve = ? WHERE id = 2"), {QByteArray(1, '\0')});
+                    },
+                    Check_mismatch},
+        Damage_case{"SamplesOverwritten",
+                    [](QSqlDatabase& raw) {
+                      QSqlQuery query(raw);
+                      ASSERT_TRUE(query.exec(QStringLiteral("SELECT curve FROM tests WHERE id = 2")) && query.next());
+                      QByteArray blob = query.value(0).toByteArray();
+                      Run_sql(raw, QStringLiteral("UPDATE tests SET curve = ? WHERE id = 2"), {Overwritten(blob)});
+                    },
+                    Check_mismatch},
+        Damage_case{"SettingsNestedTooDeep",
+                    [](QSqlDatabase& raw) {
+                      std::string deep = "{\"outputs\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+                      Run_sql(raw, QStringLiteral("UPDATE tests SET settings = ? WHERE id = 2"),
+                              {QString::fromStdString(deep)});
+                    },
+                    "bad JSON: arrays and objects nested more than 100 deep"},
+        Damage_case{"MarksNestedTooDeep",
+                    [](QSqlDatabase& raw) {
+                      std::string deep = std::string(100000, '[') + std::string(100000, ']');
+                      Run_sql(raw, QStringLiteral("UPDATE tests SET marks = ? WHERE id = 2"),
+                              {QString::fromStdString(deep)});
+                    },
+                    "bad JSON: arrays and objects nested more than 100 deep"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Studio_database_test, AFileThatCannotBeOpenedIsANamedError) {
   EXPECT_FALSE(Window().Open_database(QString::fromStdString((Folder() / "no" / "such" / "x.sqlite").string())));
   EXPECT_TRUE(Window().Last_error().contains(QStringLiteral("x.sqlite"))) << Window().Last_error().toStdString();
+}
+
+// A file of a newer format is refused whole, before anything is read or
+// written into it.
+TEST_F(Studio_database_test, AFileOfANewerFormatIsRefused) {
+  struct Newer {
+    const char* statement;
+    std::string reason;
+  };
+  for (const Newer& newer :
+       {Newer{"PRAGMA user_version = 3", "was written by a newer tmet-studio (series file format 3; this one reads formats up to 2)"},
+        Newer{"ALTER TABLE tests ADD COLUMN grip TEXT",
+              "was written by a newer tmet-studio (its tests have the column \"grip\", which this one does not know)"}}) {
+    std::filesystem::remove(Folder() / "series.sqlite");
+    std::string database = Store_three_tests(Folder());
+    Change_file(database, [&](QSqlDatabase& raw) { Run_sql(raw, QString::fromUtf8(newer.statement)); });
+    std::string before = Read_whole(database);
+    try {
+      Test_database store(database);
+      FAIL() << "a file of a newer format was opened";
+    } catch (const Host_error& error) {
+      EXPECT_EQ(error.File(), database);
+      EXPECT_EQ(std::string(error.what()), newer.reason);
+    }
+    EXPECT_EQ(Read_whole(database), before);
+  }
+}
+
+// A file of the earlier format, without the curves' checks, gets them for
+// its tests; they are read as before.
+TEST_F(Studio_database_test, AFileOfTheEarlierFormatGainsTheChecks) {
+  std::string database = Store_three_tests(Folder());
+  Change_file(database, [](QSqlDatabase& raw) {
+    Run_sql(raw, QStringLiteral("ALTER TABLE tests DROP COLUMN curve_check"));
+    Run_sql(raw, QStringLiteral("PRAGMA user_version = 0"));
+  });
+  {
+    Test_database store(database);
+    EXPECT_EQ(store.Load_series("lot").tests.size(), 3u);
+  }
+  Change_file(database, [](QSqlDatabase& raw) {
+    Run_sql(raw, QStringLiteral("UPDATE tests SET curve_rows = curve_rows + 1 WHERE id = 3"));
+  });
+  Test_database store(database);
+  EXPECT_EQ(store.Load_series("lot").damaged,
+            std::vector<std::string>{"test 3 (compression) is damaged: " + Check_mismatch});
 }
 
 }  // namespace

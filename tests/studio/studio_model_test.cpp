@@ -10,15 +10,21 @@
 #include <fstream>
 #include <random>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "command_output.h"
 #include "jobs/host_error.h"
-
 #include "studio/model/display_units.h"
+#include "studio/model/job_json.h"
 #include "studio/model/results_csv.h"
 #include "studio/model/results_xlsx.h"
 #include "studio/model/series_statistics.h"
 #include "studio/model/standard_comparison.h"
 #include "studio/model/specimen_check.h"
+#include "studio/model/studio_test.h"
+#include "test_support.h"
 
 using namespace tmet;
 using namespace tmet::jobs;
@@ -263,5 +269,46 @@ INSTANTIATE_TEST_SUITE_P(Symbols, Method_counterpart_test,
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// A test opened from a machine export through a job whose curve block gives
+// units (loads in kN, strain times the gauge; stress in ksi times the area)
+// is saved with its curve in N and mm and a curve block that says so: opened
+// again, it holds the same curve.
+struct Saved_export {
+  const char* job;          // of examples/recorded
+  const char* load;         // the load channel's name in the curve
+  float first_load;         // N, from the file's first row by hand
+};
+
+class Saved_export_test : public testing::TestWithParam<Saved_export> {};
+
+std::vector<float> Channel_named(const Curve_table& curve, const std::string& name) {
+  auto found = std::find(curve.names.begin(), curve.names.end(), name);
+  if (found == curve.names.end()) return {};
+  return curve.channels[static_cast<size_t>(found - curve.names.begin())];
+}
+
+TEST_P(Saved_export_test, KeepsItsCurveWhenSavedAndOpenedAgain) {
+  const Saved_export& c = GetParam();
+  Temp_folder folder;
+  Studio_test opened = Open_test_file(std::string(TMET_EXAMPLES_DIR) + "/recorded/" + c.job);
+  EXPECT_EQ(Channel_named(opened.curve, c.load).front(), c.first_load);
+  std::string job = folder.File("saved.json");
+  Write_job_files(opened, job, folder.File("saved.csv"));
+  nlohmann::json saved = nlohmann::json::parse(std::ifstream(job));
+  EXPECT_EQ(saved["curve"]["load"], nlohmann::json({{"channel", c.load}, {"unit", "N"}}));
+  EXPECT_EQ(saved["curve"]["deformation"]["unit"], "mm");
+  Studio_test again = Open_test_file(job);
+  EXPECT_EQ(again.curve.names, opened.curve.names);
+  EXPECT_EQ(again.curve.channels, opened.curve.channels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorded, Saved_export_test,
+    testing::Values(Saved_export{"gibbons_1045N_1.json", "Load (kN)", static_cast<float>(0.1223 * 1000)},
+                    // 0.24815299338760693 ksi on a round bar of 6.35 mm
+                    Saved_export{"matcal_6061T6_CA-RD-01.json", "engineering_stress",
+                                 static_cast<float>(2.4815299338760693e-01 * 6.894757293168361 * 3.14159265358979323846 *
+                                                    6.35 * 6.35 / 4)}));
 
 }  // namespace
