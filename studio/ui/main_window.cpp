@@ -167,6 +167,10 @@ void Main_window::Build_menus() {
   english_ = view->addAction(tr("Reports and figures in &English"));
   english_->setObjectName(QStringLiteral("English_action"));
   english_->setCheckable(true);
+  // The curve on screen follows the language of the figures written.
+  connect(english_, &QAction::toggled, this, [this](bool english) {
+    view_->Set_language(english ? Figure_language::English : Figure_language::Chinese);
+  });
 }
 
 void Main_window::Build_units_menu(QMenu* view) {
@@ -780,6 +784,8 @@ void Main_window::Show_standard() {
 }
 
 void Main_window::Show_page(int page) { pages_->setCurrentIndex(page); }
+
+void Main_window::Set_english(bool english) { english_->setChecked(english); }
 
 bool Main_window::Export_report_pdf(const QString& path, bool english) {
   Clear_error();

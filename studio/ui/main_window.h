@@ -85,6 +85,8 @@ class Main_window : public QMainWindow {
   // these units (the tests keep theirs).
   void Set_units(const Display_units& units);
   const Display_units& Units() const { return units_; }
+  // Reports, figures and the curve on screen in English (else Chinese).
+  void Set_english(bool english);
   // Shows page 0 (the test) or 1 (the series) beside the curve.
   void Show_page(int page);
 

@@ -179,6 +179,8 @@ TEST_F(Studio_keyboard_test, SeriesOfRecordedBarsToAPrintedReportByKeyboardAndMe
   auto* english = Window().findChild<QAction*>(QStringLiteral("English_action"));
   ASSERT_NE(english, nullptr);
   EXPECT_TRUE(english->isChecked());
+  // The curve on screen in English too.
+  EXPECT_EQ(Window().View()->Shown_figure().x_title, "Extension ΔL / mm");
   std::filesystem::path pdf = Folder() / "bars.pdf";
   Answer_file_dialog(QString::fromStdString(pdf.filename().string()));
   Press(Qt::Key_P, Qt::ControlModifier);
