@@ -43,6 +43,9 @@ class Curve_view : public QWidget {
   void Set_language(figure::Figure_language language);
   // The axes in these units (the whole curve shown again).
   void Set_units(const Display_units& units);
+  // The curve's channels of the force (N) and the extension (mm) drawn.
+  size_t Force_channel() const { return Y_channel(); }
+  size_t Extension_channel() const { return X_channel(); }
   const Studio_marks& Marks() const { return marks_; }
 
   // The marking items, as the context menu chooses them.

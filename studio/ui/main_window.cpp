@@ -96,7 +96,7 @@ Main_window::Main_window(Component_session& session, QWidget* parent) : QMainWin
   Build_menus();
   session_.on_menus = [this](const std::optional<Job_settings>& confirmed) { Menus_raised(confirmed); };
   connect(view_, &Curve_view::Marks_changed, this, &Main_window::Marks_edited);
-  connect(&replay_, &Curve_replay::Rows_arrived, view_, [this](size_t rows) { view_->Set_visible_rows(rows); });
+  connect(&replay_, &Curve_replay::Rows_arrived, this, &Main_window::Rows_arrived);
   connect(&replay_, &Curve_replay::Finished, this, &Main_window::Replay_finished);
   resize(1680, 960);
   Show_test();
@@ -275,6 +275,14 @@ void Main_window::Build_toolbar() {
   rate_->setSuffix(tr(" samples/s"));
   bar->addAction(tr("Replay live"), this, [this] { Start_replay(rate_->value()); });
   bar->addWidget(rate_);
+  readout_ = new QLabel(bar);
+  readout_->setObjectName(QStringLiteral("Live_readout"));
+  QFont readout_font = readout_->font();
+  readout_font.setPointSizeF(13);
+  readout_font.setBold(true);
+  readout_->setFont(readout_font);
+  readout_->setMinimumWidth(320);
+  bar->addWidget(readout_);
   bar->addSeparator();
   bar->addAction(tr("Database…"), this, &Main_window::Pick_database);
   bar->addAction(tr("Save test"), this, [this] { Save_test(); });
@@ -714,10 +722,26 @@ void Main_window::Start_replay(double rate) {
   test_.result.reset();
   Show_results();
   message_->setText(tr("Live test: %1 rows at %2 samples/s…").arg(test_.curve.Row_count()).arg(rate));
-  replay_.Start(test_.curve.Row_count(), rate);
+  size_t force = view_->Force_channel();
+  replay_.Start(test_.curve.Row_count(), rate, force < test_.curve.channels.size() ? &test_.curve.channels[force] : nullptr);
+}
+
+void Main_window::Rows_arrived(size_t rows) {
+  view_->Set_visible_rows(rows);
+  size_t force = view_->Force_channel(), extension = view_->Extension_channel();
+  if (rows == 0 || force >= test_.curve.channels.size() || extension >= test_.curve.channels.size()) {
+    readout_->clear();
+    return;
+  }
+  double newtons = test_.curve.channels[force][rows - 1], millimetres = test_.curve.channels[extension][rows - 1];
+  readout_->setText(tr("F = %1 %2   ΔL = %3 %4")
+                        .arg(Figure_text(newtons / 1000 * Per_kilonewton(units_.force)), Q(Unit_name(units_.force)),
+                             Figure_text(millimetres * Per_millimetre(units_.length)), Q(Unit_name(units_.length))));
 }
 
 void Main_window::Replay_finished() {
+  // The live rows stopped at the fracture; the test is evaluated on its
+  // whole recorded curve, as the tmet program evaluates its file.
   view_->Set_visible_rows(test_.curve.Row_count());
   Evaluate();
 }

@@ -75,6 +75,8 @@ class Main_window : public QMainWindow {
   QUndoStack& Undo_stack() { return undo_; }
   QTableWidget* Standard_table() const { return standard_; }
   QLabel* Plausibility_label() const { return standard_note_; }
+  // The force and the extension of the last row shown, in the display units.
+  QLabel* Readout() const { return readout_; }
   QString Last_error() const { return last_error_; }
   Curve_replay& Replay() { return replay_; }
   void Set_lot(const QString& lot);
@@ -131,6 +133,7 @@ class Main_window : public QMainWindow {
   void Pick_figure();
   void Reopen_selected();
   void Replay_finished();
+  void Rows_arrived(size_t rows);
 
   Component_session& session_;
   Studio_test test_;
@@ -150,6 +153,7 @@ class Main_window : public QMainWindow {
   QTabWidget* pages_;
   QLabel* message_;
   QLabel* standard_note_;
+  QLabel* readout_;
   QLineEdit* lot_;
   Specimen_grid* grid_;
   QTableWidget* statistics_;
