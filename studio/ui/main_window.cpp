@@ -469,15 +469,23 @@ bool Main_window::Set_series_specimen(int row, const Specimen& specimen) {
   Studio_test& test = series_[static_cast<size_t>(row)];
   test.specimen = specimen;
   bool on_screen = test.source == test_.source && test.name == test_.name;
+  QString failure;
   try {
     session_.Evaluate(test);
     if (database_) database_->Save(lot_->text().toStdString(), test);
+  } catch (const Host_error& error) {
+    failure = Q(error.what());
+  }
+  try {
     // The component goes back to the test on screen.
     session_.Select_method(test_);
     session_.Apply_configuration(test_);
   } catch (const Host_error& error) {
+    if (failure.isEmpty()) failure = Q(error.what());
+  }
+  if (!failure.isEmpty()) {
     Show_series();
-    return Fail(Q(error.what()));
+    return Fail(failure);
   }
   if (on_screen) {
     test_.specimen = test.specimen;
