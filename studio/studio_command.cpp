@@ -126,6 +126,7 @@ bool Run_steps(Main_window& window, const Options& options) {
   if (options.save && !window.Save_test()) return false;
   if (!options.export_csv.isEmpty() && !window.Export_results_csv(options.export_csv)) return false;
   bool english = options.language == QLatin1String("en");
+  window.Set_english(english);
   if (!options.report.isEmpty() && !window.Export_report_pdf(options.report, english)) return false;
   if (!options.figure.isEmpty() && !window.Export_figure(options.figure, english)) return false;
   if (options.page == QLatin1String("series")) window.Show_page(1);

@@ -23,47 +23,57 @@ std::string Number(double value) {
 
 }  // namespace
 
-std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statistics) {
+Results_rows Results_table(const std::vector<Studio_test>& tests, bool with_statistics) {
   std::vector<std::string> names;
   for (const Studio_test& test : tests)
     if (test.result)
       for (const Named_result& result : test.result->results)
         if (std::find(names.begin(), names.end(), result.name) == names.end()) names.push_back(result.name);
-  // A byte order mark first: without it Excel on Windows reads UTF-8 as
-  // the local code page (σb as "Ïƒb").
-  std::string text = "\xEF\xBB\xBFtest,method,status,area(mm²)";
-  for (const std::string& name : names) text += "," + Csv_field(name);
-  text += "\n";
+  Results_rows rows;
+  auto text = [](std::string value) { return Results_cell{std::move(value), false}; };
+  auto number = [](std::string value) { return Results_cell{value, !value.empty()}; };
+  rows.push_back({text("test"), text("method"), text("status"), text("area(mm²)")});
+  for (const std::string& name : names) rows.back().push_back(text(name));
   for (const Studio_test& test : tests) {
-    text += Csv_field(test.name) + "," + Csv_field(test.method);
+    rows.push_back({text(test.name), text(test.method)});
     std::map<std::string, float> values;
     if (test.result) {
       for (const Named_result& result : test.result->results)
         if (result.Computed()) values.emplace(result.name, result.value);
-      text += "," + std::to_string(test.result->status) + "," + Float_text(test.result->area);
+      rows.back().push_back(number(std::to_string(test.result->status)));
+      rows.back().push_back(number(Float_text(test.result->area)));
     } else {
-      text += ",,";
+      rows.back().insert(rows.back().end(), {text(""), text("")});
     }
-    for (const std::string& name : names) text += "," + (values.count(name) ? Float_text(values[name]) : std::string());
-    text += "\n";
+    for (const std::string& name : names) rows.back().push_back(number(values.count(name) ? Float_text(values[name]) : ""));
   }
-  if (!with_statistics) return text;
+  if (!with_statistics) return rows;
   std::vector<Result_statistics> statistics = Series_statistics(tests);
   // The spread of one value is unknown, not 0: its cells stay empty, as the
   // window shows "—".
   auto line = [&](const std::string& label, size_t least, auto figure) {
-    text += label + ",,,";
+    rows.push_back({text(label), text(""), text(""), text("")});
     for (const std::string& name : names) {
       std::string cell;
       for (const Result_statistics& s : statistics)
         if (s.name == name && s.count >= least) cell = Number(figure(s));
-      text += "," + cell;
+      rows.back().push_back(number(cell));
     }
-    text += "\n";
   };
   line("mean", 1, [](const Result_statistics& s) { return s.mean; });
   line("sd", 2, [](const Result_statistics& s) { return s.sd; });
   line("CV(%)", 2, [](const Result_statistics& s) { return s.cv; });
+  return rows;
+}
+
+std::string Results_csv(const std::vector<Studio_test>& tests, bool with_statistics) {
+  // A byte order mark first: without it Excel on Windows reads UTF-8 as
+  // the local code page (σb as "Ïƒb").
+  std::string text = "\xEF\xBB\xBF";
+  for (const std::vector<Results_cell>& row : Results_table(tests, with_statistics)) {
+    for (size_t k = 0; k < row.size(); ++k) text += (k ? "," : "") + Csv_field(row[k].text);
+    text += "\n";
+  }
   return text;
 }
 

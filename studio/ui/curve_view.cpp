@@ -81,6 +81,13 @@ void Curve_view::Set_language(Figure_language language) {
   Changed();
 }
 
+void Curve_view::Set_units(const Display_units& units) {
+  units_ = units;
+  view_fixed_ = false;  // the window was in the units before
+  helper_line_.reset();
+  Changed();
+}
+
 void Curve_view::Choose_point_tool(int slot) {
   tool_ = Tool::Point;
   slot_ = slot;
@@ -119,8 +126,11 @@ uint8_t Curve_view::Mark_channel() const { return static_cast<uint8_t>(Y_channel
 double Curve_view::X_of(size_t row) const { return test_->curve.channels[X_channel()][row]; }
 double Curve_view::Y_of(size_t row) const { return test_->curve.channels[Y_channel()][row]; }
 
-// The figure shows loads in kN, as the figures written for the test do.
-Figure_xy Curve_view::At(size_t row) const { return {X_of(row), Y_of(row) / 1000.0}; }
+// The figure shows loads in kN and extensions in mm, as the figures written
+// for the test do, or in the display units.
+Figure_xy Curve_view::At(size_t row) const {
+  return {X_of(row) * Per_millimetre(units_.length), Y_of(row) / 1000.0 * Per_kilonewton(units_.force)};
+}
 
 void Curve_view::Reset_view() {
   view_fixed_ = false;
@@ -156,6 +166,7 @@ Figure Curve_view::Make_figure() const {
     outcome.standard = *standard_;
   }
   figure = Figure_of_job(outcome, language_, test_->source);
+  Scale_figure(figure, units_);
   if (figure.curve.size() > visible_) figure.curve.resize(visible_);
   // The specimen line names the area the evaluation calculated; the form
   // shows the values before.
@@ -389,15 +400,16 @@ void Curve_view::mouseReleaseEvent(QMouseEvent* event) {
     emit Marks_changed();
   } else if (tool_ == Tool::Parallel || tool_ == Tool::Tangent) {
     // A guide through the clicked sample: parallel to the elastic line, or
-    // along the curve's local slope; in kN per mm as the figure draws.
+    // along the curve's local slope; in the figure's units.
     size_t r = *row;
     double slope = 0;
     const Line_report* line = test_->result && test_->result->line.Drawn() ? &test_->result->line : nullptr;
     if (tool_ == Tool::Parallel && line != nullptr && line->x[1] != line->x[0]) {
-      slope = (line->y[1] - line->y[0]) / 1000.0 / (line->x[1] - line->x[0]);
+      slope = (line->y[1] - line->y[0]) / 1000.0 / (line->x[1] - line->x[0]) * Per_kilonewton(units_.force) /
+              Per_millimetre(units_.length);
     } else {
       size_t a = r > 2 ? r - 2 : 0, b = std::min(visible_ - 1, r + 2);
-      if (X_of(b) != X_of(a)) slope = (At(b).y - At(a).y) / (X_of(b) - X_of(a));
+      if (X_of(b) != X_of(a)) slope = (At(b).y - At(a).y) / (At(b).x - At(a).x);
     }
     const Figure_layout& layout = Layout();
     Figure_xy p = At(r);

@@ -19,6 +19,7 @@
 #include "figure/figure.h"
 #include "figure/figure_layout.h"
 #include "jobs/standard_report.h"
+#include "studio/model/display_units.h"
 #include "studio/model/studio_test.h"
 
 namespace tmet::studio {
@@ -40,6 +41,11 @@ class Curve_view : public QWidget {
   // The test's result or values changed.
   void Test_changed();
   void Set_language(figure::Figure_language language);
+  // The axes in these units (the whole curve shown again).
+  void Set_units(const Display_units& units);
+  // The curve's channels of the force (N) and the extension (mm) drawn.
+  size_t Force_channel() const { return Y_channel(); }
+  size_t Extension_channel() const { return X_channel(); }
   const Studio_marks& Marks() const { return marks_; }
 
   // The marking items, as the context menu chooses them.
@@ -98,6 +104,7 @@ class Curve_view : public QWidget {
   std::optional<jobs::Menu_report> menus_;
   Studio_marks marks_;
   figure::Figure_language language_ = figure::Figure_language::Chinese;
+  Display_units units_;
   bool show_elastic_line_ = true;
   std::optional<figure::Figure_line> helper_line_;  // parallel or tangent
 

@@ -1,5 +1,6 @@
 #include "studio/ui/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,13 +13,18 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoCommand>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <exception>
+#include <functional>
 
 #include "jobs/host_error.h"
 #include "jobs/output.h"
 #include "studio/model/job_json.h"
 #include "studio/model/results_csv.h"
+#include "studio/model/results_xlsx.h"
 #include "studio/model/series_statistics.h"
 #include "studio/model/standard_comparison.h"
 #include "studio/model/status_text.h"
@@ -55,6 +61,18 @@ void Put(QTableWidget* table, int row, int column, const QString& text) {
 
 QString Figure_text(double value) { return QString::number(value, 'g', 6); }
 
+// An undoable step: what redo and undo each apply.
+class Step : public QUndoCommand {
+ public:
+  Step(const QString& text, std::function<void()> apply, std::function<void()> revert)
+      : QUndoCommand(text), apply_(std::move(apply)), revert_(std::move(revert)) {}
+  void redo() override { apply_(); }
+  void undo() override { revert_(); }
+
+ private:
+  std::function<void()> apply_, revert_;
+};
+
 void Put_colored(QTableWidget* table, int row, int column, const QString& text, const QColor& background) {
   Put(table, row, column, text);
   table->item(row, column)->setBackground(background);
@@ -78,7 +96,7 @@ Main_window::Main_window(Component_session& session, QWidget* parent) : QMainWin
   Build_menus();
   session_.on_menus = [this](const std::optional<Job_settings>& confirmed) { Menus_raised(confirmed); };
   connect(view_, &Curve_view::Marks_changed, this, &Main_window::Marks_edited);
-  connect(&replay_, &Curve_replay::Rows_arrived, view_, [this](size_t rows) { view_->Set_visible_rows(rows); });
+  connect(&replay_, &Curve_replay::Rows_arrived, this, &Main_window::Rows_arrived);
   connect(&replay_, &Curve_replay::Finished, this, &Main_window::Replay_finished);
   resize(1680, 960);
   Show_test();
@@ -109,6 +127,8 @@ void Main_window::Build_menus() {
   file->addSeparator();
   add(file, tr("&Export the results as CSV…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
       &Main_window::Pick_export, "Export_action");
+  add(file, tr("Export the results as E&xcel…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X),
+      &Main_window::Pick_export_xlsx, "Export_xlsx_action");
   add(file, tr("&Print the report to PDF…"), QKeySequence::Print, &Main_window::Pick_report, "Print_action");
   add(file, tr("Save the &figure…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &Main_window::Pick_figure,
       "Figure_action");
@@ -120,20 +140,85 @@ void Main_window::Build_menus() {
       test, tr("&Evaluate"), QKeySequence(Qt::Key_F5), [this] { Evaluate(); }, "Evaluate_action");
   add(
       test, tr("&Replay live"), QKeySequence(Qt::Key_F6), [this] { Start_replay(rate_->value()); }, "Replay_action");
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  QAction* undo = undo_.createUndoAction(this, tr("&Undo"));
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  undo->setObjectName(QStringLiteral("Undo_action"));
+  QAction* redo = undo_.createRedoAction(this, tr("&Redo"));
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  redo->setObjectName(QStringLiteral("Redo_action"));
+  edit->addAction(undo);
+  edit->addAction(redo);
   QMenu* view = menuBar()->addMenu(tr("&View"));
   add(
       view, tr("The &test"), QKeySequence(Qt::CTRL | Qt::Key_1), [this] { Show_page(0); }, "Test_page_action");
   add(
-      view, tr("The &series"), QKeySequence(Qt::CTRL | Qt::Key_2), [this] { Show_page(1); }, "Series_page_action");
+      view, tr("The &series"), QKeySequence(Qt::CTRL | Qt::Key_2),
+      [this] {
+        Show_page(1);
+        grid_->setFocus();
+        // On a size: typing there edits it.
+        if (grid_->rowCount() > 0 && grid_->currentColumn() < Specimen_grid::Column_a)
+          grid_->setCurrentCell(std::max(grid_->currentRow(), 0), Specimen_grid::Column_a);
+      },
+      "Series_page_action");
+  Build_units_menu(view);
   view->addSeparator();
   english_ = view->addAction(tr("Reports and figures in &English"));
   english_->setObjectName(QStringLiteral("English_action"));
   english_->setCheckable(true);
+  // The curve on screen follows the language of the figures written.
+  connect(english_, &QAction::toggled, this, [this](bool english) {
+    view_->Set_language(english ? Figure_language::English : Figure_language::Chinese);
+  });
+}
+
+void Main_window::Build_units_menu(QMenu* view) {
+  QMenu* units = view->addMenu(tr("&Units"));
+  units->setObjectName(QStringLiteral("Units_menu"));
+  // One exclusive group per quantity; each item sets its unit.
+  auto group = [this, units](const QString& title, auto choices, auto current, auto set) {
+    units->addSection(title);
+    auto* exclusive = new QActionGroup(units);
+    for (auto unit : choices) {
+      QAction* action = units->addAction(Q(Unit_name(unit)));
+      action->setObjectName(QStringLiteral("Unit_") + Q(Unit_name(unit)));
+      action->setCheckable(true);
+      action->setChecked(unit == current);
+      exclusive->addAction(action);
+      connect(action, &QAction::triggered, this, [this, set, unit] {
+        Display_units changed = units_;
+        set(changed, unit);
+        Set_units(changed);
+      });
+    }
+  };
+  group(tr("Force"), std::array{Force_unit::N, Force_unit::kN, Force_unit::lbf}, units_.force,
+        [](Display_units& u, Force_unit unit) { u.force = unit; });
+  group(tr("Length"), std::array{Length_unit::mm, Length_unit::in}, units_.length,
+        [](Display_units& u, Length_unit unit) { u.length = unit; });
+  group(tr("Stress"), std::array{Stress_unit::MPa, Stress_unit::ksi}, units_.stress,
+        [](Display_units& u, Stress_unit unit) { u.stress = unit; });
+}
+
+void Main_window::Set_units(const Display_units& units) {
+  units_ = units;
+  for (QAction* action : findChildren<QAction*>()) {
+    QString name = action->objectName();
+    if (name.startsWith(QStringLiteral("Unit_")))
+      action->setChecked(name.mid(5) == Q(Unit_name(units.force)) || name.mid(5) == Q(Unit_name(units.length)) ||
+                         name.mid(5) == Q(Unit_name(units.stress)));
+  }
+  view_->Set_units(units);
+  Show_results();
+  Show_series();
 }
 
 QString Main_window::Dialog_folder() const {
+  // Not a folder removed since.
   QStringList recent = Recent_files();
-  return recent.isEmpty() ? QString() : QFileInfo(recent.front()).absolutePath();
+  return recent.isEmpty() || !QFileInfo(recent.front()).absoluteDir().exists() ? QString()
+                                                                                : QFileInfo(recent.front()).absolutePath();
 }
 
 QStringList Main_window::Recent_files() const {
@@ -190,6 +275,14 @@ void Main_window::Build_toolbar() {
   rate_->setSuffix(tr(" samples/s"));
   bar->addAction(tr("Replay live"), this, [this] { Start_replay(rate_->value()); });
   bar->addWidget(rate_);
+  readout_ = new QLabel(bar);
+  readout_->setObjectName(QStringLiteral("Live_readout"));
+  QFont readout_font = readout_->font();
+  readout_font.setPointSizeF(13);
+  readout_font.setBold(true);
+  readout_->setFont(readout_font);
+  readout_->setMinimumWidth(320);
+  bar->addWidget(readout_);
   bar->addSeparator();
   bar->addAction(tr("Database…"), this, &Main_window::Pick_database);
   bar->addAction(tr("Save test"), this, [this] { Save_test(); });
@@ -260,9 +353,8 @@ QWidget* Main_window::Build_series_panel() {
   database_label_ = new QLabel(tr("No database open: the series is kept in memory."), page);
   database_label_->setWordWrap(true);
   layout->addWidget(database_label_);
-  series_list_ = new QListWidget(page);
-  series_list_->setObjectName(QStringLiteral("Series_list"));
-  layout->addWidget(series_list_, 1);
+  grid_ = new Specimen_grid(page);
+  layout->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout();
   auto* add = new QPushButton(tr("Add current test"), page);
   auto* reopen = new QPushButton(tr("Reopen selected"), page);
@@ -274,7 +366,13 @@ QWidget* Main_window::Build_series_panel() {
   connect(add, &QPushButton::clicked, this, [this] { Save_test(); });
   connect(reopen, &QPushButton::clicked, this, &Main_window::Reopen_selected);
   connect(load, &QPushButton::clicked, this, [this] { Set_lot(lot_->text()); });
-  connect(series_list_, &QListWidget::itemDoubleClicked, this, &Main_window::Reopen_selected);
+  connect(grid_, &Specimen_grid::Specimen_edited, this, &Main_window::Edit_series_specimen);
+  connect(grid_, &Specimen_grid::Edit_refused, this, &Main_window::Fail);
+  // The ID, shape, status and results cells are not edited: a double click
+  // there opens the test.
+  connect(grid_, &QTableWidget::itemDoubleClicked, this, [this](QTableWidgetItem* item) {
+    if (!(item->flags() & Qt::ItemIsEditable)) Reopen_selected();
+  });
   return page;
 }
 
@@ -294,6 +392,7 @@ void Main_window::Take_test(Studio_test test) {
   view_->Set_test(nullptr);  // the view lets go of the old test first
   session_.Close_settings_dialogs();
   test_ = std::move(test);
+  undo_.clear();  // the steps were those of the test before
   session_.Select_method(test_);
   session_.Apply_configuration(test_);
 }
@@ -345,7 +444,57 @@ void Main_window::Menus_raised(const std::optional<Job_settings>& confirmed) {
 }
 
 void Main_window::Marks_edited() {
-  test_.marks = view_->Marks();
+  Studio_marks before = test_.marks, after = view_->Marks();
+  undo_.push(new Step(
+      tr("marks"), [this, after] { Apply_marks(after); }, [this, before] { Apply_marks(before); }));
+}
+
+void Main_window::Apply_marks(const Studio_marks& marks) {
+  test_.marks = marks;
+  view_->Set_marks(marks);
+}
+
+bool Main_window::Edit_series_specimen(int row, const Specimen& specimen) {
+  if (row < 0 || static_cast<size_t>(row) >= series_.size()) return Fail(tr("No test %1 in the series").arg(row));
+  Specimen before = series_[static_cast<size_t>(row)].specimen;
+  QString name = Q(series_[static_cast<size_t>(row)].name);
+  undo_.push(new Step(
+      tr("sizes of %1").arg(name), [this, row, specimen] { Set_series_specimen(row, specimen); },
+      [this, row, before] { Set_series_specimen(row, before); }));
+  return last_error_.isEmpty();
+}
+
+bool Main_window::Set_series_specimen(int row, const Specimen& specimen) {
+  Clear_error();
+  Studio_test& test = series_[static_cast<size_t>(row)];
+  test.specimen = specimen;
+  bool on_screen = test.source == test_.source && test.name == test_.name;
+  QString failure;
+  try {
+    session_.Evaluate(test);
+    if (database_) database_->Save(lot_->text().toStdString(), test);
+  } catch (const Host_error& error) {
+    failure = Q(error.what());
+  }
+  try {
+    // The component goes back to the test on screen.
+    session_.Select_method(test_);
+    session_.Apply_configuration(test_);
+  } catch (const Host_error& error) {
+    if (failure.isEmpty()) failure = Q(error.what());
+  }
+  if (!failure.isEmpty()) {
+    Show_series();
+    return Fail(failure);
+  }
+  if (on_screen) {
+    test_.specimen = test.specimen;
+    test_.result = test.result;
+    specimen_->Show_specimen(test_.specimen);
+    Show_results();
+  }
+  Show_series();
+  return true;
 }
 
 bool Main_window::Evaluate() {
@@ -397,12 +546,16 @@ void Main_window::Show_results() {
   }
   const Test_result& result = *test_.result;
   results_->setRowCount(static_cast<int>(result.results.size()) + 1);
-  Put(results_, 0, 0, tr("area (mm²)"));
-  Put(results_, 0, 1, Q(Float_text(result.area)));
+  // In the display units; a value in the test's own unit as the method gave it.
+  double per_mm = Per_millimetre(units_.length);
+  Put(results_, 0, 0, tr("area (%1)").arg(Q(Unit_name(units_.length)) + QStringLiteral("²")));
+  Put(results_, 0, 1, per_mm == 1 ? Q(Float_text(result.area)) : Figure_text(result.area * per_mm * per_mm));
   for (size_t k = 0; k < result.results.size(); ++k) {
-    Put(results_, static_cast<int>(k) + 1, 0, Q(result.results[k].name));
     const Named_result& item = result.results[k];
-    Put(results_, static_cast<int>(k) + 1, 1, item.Computed() ? Q(Float_text(item.value)) : tr("—"));
+    Shown_result shown = Shown(item.name, item.value, units_);
+    Put(results_, static_cast<int>(k) + 1, 0, Q(shown.name));
+    QString value = shown.factor == 1 ? Q(Float_text(item.value)) : Figure_text(shown.value);
+    Put(results_, static_cast<int>(k) + 1, 1, item.Computed() ? value : tr("—"));
     if (!item.Computed()) {
       results_->item(static_cast<int>(k) + 1, 0)->setToolTip(Q(item.why));
       results_->item(static_cast<int>(k) + 1, 1)->setToolTip(Q(item.why));
@@ -521,28 +674,24 @@ bool Main_window::Reopen_test(long long id) {
 }
 
 void Main_window::Reopen_selected() {
-  int row = series_list_->currentRow();
+  int row = grid_->currentRow();
   if (row < 0 || static_cast<size_t>(row) >= series_.size()) return;
   Reopen_test(database_ ? series_[static_cast<size_t>(row)].id : row);
 }
 
 void Main_window::Show_series() {
-  series_list_->clear();
-  for (const Studio_test& test : series_) {
-    QString line = Q(test.name);
-    if (test.result) line += QStringLiteral("  —  ") + Q(Status_text(*test.result)).section(QLatin1Char('\n'), 0, 0);
-    series_list_->addItem(line);
-  }
+  grid_->Show_series(series_, units_);
   std::vector<Result_statistics> statistics = Series_statistics(series_);
   statistics_->setRowCount(static_cast<int>(statistics.size()));
   for (size_t k = 0; k < statistics.size(); ++k) {
     int row = static_cast<int>(k);
-    Put(statistics_, row, 0, Q(statistics[k].name));
+    Shown_result shown = Shown(statistics[k].name, statistics[k].mean, units_);
+    Put(statistics_, row, 0, Q(shown.name));
     Put(statistics_, row, 1, QString::number(statistics[k].count));
-    Put(statistics_, row, 2, Figure_text(statistics[k].mean));
+    Put(statistics_, row, 2, Figure_text(shown.value));
     // One value has no scatter.
     bool scatter = statistics[k].count > 1;
-    Put(statistics_, row, 3, scatter ? Figure_text(statistics[k].sd) : tr("—"));
+    Put(statistics_, row, 3, scatter ? Figure_text(statistics[k].sd * shown.factor) : tr("—"));
     Put(statistics_, row, 4, scatter ? QString::number(statistics[k].cv, 'f', 2) : tr("—"));
   }
   statistics_->resizeColumnsToContents();
@@ -562,6 +711,17 @@ bool Main_window::Export_results_csv(const QString& path) {
   return true;
 }
 
+bool Main_window::Export_results_xlsx(const QString& path) {
+  Clear_error();
+  bool series = !series_.empty();
+  try {
+    Write_results_xlsx(path.toStdString(), series ? series_ : std::vector<Studio_test>{test_}, series);
+  } catch (const Host_error& error) {
+    return Fail(Q(error.Line()).replace(QStringLiteral("tmet: "), QString()));
+  }
+  return true;
+}
+
 void Main_window::Start_replay(double rate) {
   if (test_.curve.Row_count() == 0) {
     Fail(tr("No curve to replay: open a job file or a curve first."));
@@ -570,10 +730,26 @@ void Main_window::Start_replay(double rate) {
   test_.result.reset();
   Show_results();
   message_->setText(tr("Live test: %1 rows at %2 samples/s…").arg(test_.curve.Row_count()).arg(rate));
-  replay_.Start(test_.curve.Row_count(), rate);
+  size_t force = view_->Force_channel();
+  replay_.Start(test_.curve.Row_count(), rate, force < test_.curve.channels.size() ? &test_.curve.channels[force] : nullptr);
+}
+
+void Main_window::Rows_arrived(size_t rows) {
+  view_->Set_visible_rows(rows);
+  size_t force = view_->Force_channel(), extension = view_->Extension_channel();
+  if (rows == 0 || force >= test_.curve.channels.size() || extension >= test_.curve.channels.size()) {
+    readout_->clear();
+    return;
+  }
+  double newtons = test_.curve.channels[force][rows - 1], millimetres = test_.curve.channels[extension][rows - 1];
+  readout_->setText(tr("F = %1 %2   ΔL = %3 %4")
+                        .arg(Figure_text(newtons / 1000 * Per_kilonewton(units_.force)), Q(Unit_name(units_.force)),
+                             Figure_text(millimetres * Per_millimetre(units_.length)), Q(Unit_name(units_.length))));
 }
 
 void Main_window::Replay_finished() {
+  // The live rows stopped at the fracture; the test is evaluated on its
+  // whole recorded curve, as the tmet program evaluates its file.
   view_->Set_visible_rows(test_.curve.Row_count());
   Evaluate();
 }
@@ -594,6 +770,12 @@ void Main_window::Pick_database() {
 void Main_window::Pick_export() {
   QString path = QFileDialog::getSaveFileName(this, tr("Export the results"), Dialog_folder(), tr("CSV files (*.csv)"));
   if (!path.isEmpty()) Export_results_csv(path);
+}
+
+void Main_window::Pick_export_xlsx() {
+  QString path =
+      QFileDialog::getSaveFileName(this, tr("Export the results"), Dialog_folder(), tr("Excel workbooks (*.xlsx)"));
+  if (!path.isEmpty()) Export_results_xlsx(path);
 }
 
 void Main_window::Show_standard() {
@@ -634,6 +816,8 @@ void Main_window::Show_standard() {
 }
 
 void Main_window::Show_page(int page) { pages_->setCurrentIndex(page); }
+
+void Main_window::Set_english(bool english) { english_->setChecked(english); }
 
 bool Main_window::Export_report_pdf(const QString& path, bool english) {
   Clear_error();

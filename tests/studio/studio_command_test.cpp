@@ -84,9 +84,72 @@ TEST_F(Studio_command_test, ReplayGrowsTheCurveAndEvaluatesAtTheEnd) {
   Window().Start_replay(8000);  // about 0.12 s for the 933 rows
   ASSERT_TRUE(evaluated.wait(10000));
   EXPECT_GT(seen.size(), 2u);  // the curve grew in steps
-  EXPECT_EQ(*seen.rbegin(), rows);
+  // Up to the fracture, where the force falls below a fifth of its peak:
+  // the recording's last rows, after it, are not sent live.
+  ASSERT_TRUE(Window().Replay().Fracture().has_value());
+  EXPECT_EQ(*seen.rbegin(), *Window().Replay().Fracture() + 1);
+  EXPECT_LE(*seen.rbegin(), rows);
   ASSERT_TRUE(Window().Test().result.has_value());
   Expect_same_as_tmet(*Window().Test().result, Run_tmet(Example("steel_yield.json"), Folder() / "tmet"));
+}
+
+// The simulated machine stops on fracture: a curve rising 100 N per row to
+// 5.9 kN at row 59, 5 kN at row 60, then 1 kN at row 61 (below a fifth of
+// the peak, 1.18 kN) and a tail of zeros. The live rows end at row 61,
+// the readouts show F = 1 kN and ΔL = 0.61 mm there, and the recorded test
+// is evaluated with Fb = 5.9 kN.
+TEST_F(Studio_command_test, TheLiveTestStopsOnFractureWithTheReadoutsOfTheLastRow) {
+  std::filesystem::path curve = Folder() / "broken.csv";
+  {
+    std::ofstream out(curve);
+    out << "负荷,变形\n";
+    for (int r = 0; r < 100; ++r) out << (r < 60 ? 100 * r : r == 60 ? 5000 : r == 61 ? 1000 : 0) << ',' << 0.01 * r << '\n';
+  }
+  json job = {{"method", "拉伸试验"},
+              {"curve", "broken.csv"},
+              {"settings", {{"load", "负荷"}, {"deformation", "变形"}, {"outputs", {"Fb", "σb"}}, {"elastic", "slope"}, {"yield", "auto"}}},
+              {"specimen", {{"shape", "圆形"}, {"a", 10}, {"gauge", 50}}}};
+  ASSERT_TRUE(Window().Open_file(Q(Write_job(Folder(), "broken.json", job))));
+  std::set<size_t> seen;
+  QObject::connect(&Window().Replay(), &Curve_replay::Rows_arrived, [&](size_t arrived) { seen.insert(arrived); });
+  QSignalSpy evaluated(&Window(), &Main_window::Evaluated);
+  Window().Start_replay(500);  // about 0.12 s to the fracture
+  ASSERT_TRUE(evaluated.wait(10000));
+  EXPECT_GT(seen.size(), 2u);
+  EXPECT_EQ(*seen.rbegin(), 62u);
+  EXPECT_EQ(Window().Replay().Fracture(), std::optional<size_t>(61));
+  EXPECT_EQ(Window().Readout()->text(), QStringLiteral("F = 1 kN   ΔL = 0.61 mm"));
+  ASSERT_TRUE(Window().Test().result.has_value());
+  bool found = false;
+  for (const Named_result& item : Window().Test().result->results)
+    if (item.name == "Fb(kN)") {
+      found = true;
+      EXPECT_FLOAT_EQ(item.value, 5.9f);
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(Fracture_row, TheFirstRowBelowAFifthOfThePeakBeforeIt) {
+  struct Case {
+    std::vector<float> force;
+    std::optional<size_t> fracture;
+  };
+  const Case cases[] = {
+      {{0, 5, 10, 9, 2.5f, 0}, 5},  // 2.5 is not below 10 / 5 = 2; 0 is
+      {{0, 5, 10, 9, 1.9f, 0}, 4},  // 1.9 is
+      {{0, 1, 2, 3, 4}, std::nullopt},  // still rising
+      {{0, 0, 0}, std::nullopt},        // no force yet
+  };
+  for (const Case& c : cases) {
+    double peak = 0;
+    EXPECT_EQ(Fracture_row(c.force, 0, c.force.size(), peak), c.fracture);
+  }
+  // Carried from one batch of rows to the next.
+  std::vector<float> force = {0, 10, 9, 1};
+  double peak = 0;
+  EXPECT_EQ(Fracture_row(force, 0, 2, peak), std::nullopt);
+  EXPECT_EQ(peak, 10);
+  EXPECT_EQ(Fracture_row(force, 2, 4, peak), std::optional<size_t>(3));
 }
 
 TEST_F(Studio_command_test, WrongSpecimenValuesStopTheEvaluationAndNameTheField) {

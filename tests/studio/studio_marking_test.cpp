@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <cstdlib>
+#include <map>
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
@@ -160,6 +161,74 @@ TEST_F(Studio_marking_test, DraggingAMarkMovesItToAnotherSample) {
   Choose(QStringLiteral("Sub_menu(0)"));
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(120));
   Expect_marked_at(view, Window().Test().marks.points[0].row, 120);
+}
+
+// Pounds-force and inches from the View menu: the axes and the results
+// table in them (1 lbf = 4.4482216152605 N, 1 in = 25.4 mm, 1 ksi =
+// 6.894757293168 MPa), the test's values unchanged, and a click still
+// marks the row drawn under it.
+TEST_F(Studio_marking_test, DisplayUnitsChangeTheAxesAndTablesNotTheTest) {
+  Open_steel_sheet();
+  ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
+  const Test_result before = *Window().Test().result;
+  for (const char* unit : {"Unit_lbf", "Unit_in", "Unit_ksi"}) {
+    auto* action = Window().findChild<QAction*>(QString::fromLatin1(unit));
+    ASSERT_NE(action, nullptr) << unit;
+    action->trigger();
+  }
+  Curve_view* view = Window().View();
+  EXPECT_TRUE(QString::fromStdString(view->Shown_figure().x_title).endsWith(QStringLiteral("/ in")));
+  EXPECT_TRUE(QString::fromStdString(view->Shown_figure().y_title).endsWith(QStringLiteral("/ lbf")));
+  QTableWidget* table = Window().Results_table();
+  std::map<QString, double> shown;
+  for (int row = 0; row < table->rowCount(); ++row) shown[table->item(row, 0)->text()] = table->item(row, 1)->text().toDouble();
+  for (const Named_result& item : before.results) {
+    if (!item.Computed()) continue;
+    QString name = QString::fromStdString(item.name);
+    if (name.startsWith(QStringLiteral("Fb"))) EXPECT_NEAR(shown[QStringLiteral("Fb(lbf)")], item.value * 1000 / 4.4482216152605, 0.01);
+    if (name.startsWith(QStringLiteral("σb"))) EXPECT_NEAR(shown[QStringLiteral("σb(ksi)")], item.value / 6.894757293168, 0.001);
+  }
+  EXPECT_NEAR(shown[QStringLiteral("area (in²)")], before.area / (25.4 * 25.4), 1e-5);
+  EXPECT_EQ(Window().Test().result->results[0].value, before.results[0].value);
+  Choose(QStringLiteral("Sub_menu(0)"));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(600));
+  Expect_marked_at(view, Window().Test().marks.points[0].row, 600);
+}
+
+// Each marking gesture is one step: Ctrl+Z takes the marks back one gesture
+// at a time (the view and the test alike), Ctrl+Shift+Z puts them again.
+TEST_F(Studio_marking_test, UndoAndRedoTakeMarkingGesturesBackAndForth) {
+  Open_steel_sheet();
+  Curve_view* view = Window().View();
+  int32_t first_row = Window().Test().marks.points[0].row;
+  bool first_set = Window().Test().marks.point_set[0];
+  Choose(QStringLiteral("Sub_menu(0)"));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(60));
+  Choose(QStringLiteral("Stop_marking"));
+  int32_t clicked = Window().Test().marks.points[0].row;
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(60));
+  QTest::mouseMove(view, view->Pixel_of_row(200));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, view->Pixel_of_row(200));
+  int32_t dragged = Window().Test().marks.points[0].row;
+  ASSERT_NE(clicked, dragged);
+  auto keys = [&](Qt::KeyboardModifiers modifiers) {
+    Window().activateWindow();
+    QTest::keyClick(&Window(), Qt::Key_Z, modifiers);
+  };
+  keys(Qt::ControlModifier);
+  EXPECT_EQ(Window().Test().marks.points[0].row, clicked);
+  EXPECT_EQ(view->Marks().points[0].row, clicked);
+  keys(Qt::ControlModifier);
+  EXPECT_EQ(Window().Test().marks.points[0].row, first_row);
+  EXPECT_EQ(Window().Test().marks.point_set[0], first_set);
+  EXPECT_EQ(view->Marks().point_set[0], first_set);
+  keys(Qt::ControlModifier | Qt::ShiftModifier);
+  keys(Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Window().Test().marks.points[0].row, dragged);
+  EXPECT_EQ(view->Marks().points[0].row, dragged);
+  // Another test opened starts with nothing to undo.
+  Open_steel_sheet();
+  EXPECT_FALSE(Window().Undo_stack().canUndo());
 }
 
 }  // namespace

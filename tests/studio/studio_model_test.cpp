@@ -1,18 +1,25 @@
 // The model's own rules: the specimen checks name the wrong field, the
-// series statistics on a textbook sample, the results CSV, the standards'
+// series statistics on a textbook sample, the results CSV and workbook
+// (read back from its XML by Python's zipfile), the standards'
 // symbols paired with the method's result names.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "command_output.h"
+#include "jobs/host_error.h"
+#include "studio/model/display_units.h"
 #include "studio/model/job_json.h"
 #include "studio/model/results_csv.h"
+#include "studio/model/results_xlsx.h"
 #include "studio/model/series_statistics.h"
 #include "studio/model/standard_comparison.h"
 #include "studio/model/specimen_check.h"
@@ -118,6 +125,109 @@ TEST(Results_csv, OneLinePerTestAndTheStatisticsBelow) {
   // CV = s / 33.136 = 2.71439 %.
   EXPECT_NE(csv.find("\nsd,,,,0.899439,\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\nCV(%),,,,2.71439,\n"), std::string::npos) << csv;
+}
+
+// The foot-pound units by their definitions: 1 lbf = 4.4482216152605 N,
+// 1 in = 25.4 mm, 1 ksi = 6.894757293168 MPa.
+struct Shown_case {
+  std::string name;
+  double value;
+  Display_units units;
+  std::string shown_name;
+  double shown;
+};
+
+TEST(Display_units, ResultsNamedWithTheirUnitAreShownInTheChosenOnes) {
+  const Display_units us{Force_unit::lbf, Length_unit::in, Stress_unit::ksi};
+  const Shown_case cases[] = {
+      {"Fb(kN)", 33.772, us, "Fb(lbf)", 7592.24763},
+      {"Fb(kN)", 33.772, {Force_unit::N, Length_unit::mm, Stress_unit::MPa}, "Fb(N)", 33772},
+      {"σb(Mpa)", 430, us, "σb(ksi)", 62.3662272},
+      {"σb(Mpa)", 430, {}, "σb(Mpa)", 430},
+      {"ΔL(mm)", 50, us, "ΔL(in)", 1.96850394},
+      {"δ50(%)", 21.5, us, "δ50(%)", 21.5},
+      {"E(GPa)", 207, us, "E(GPa)", 207},
+  };
+  for (const Shown_case& c : cases) {
+    Shown_result shown = Shown(c.name, c.value, c.units);
+    EXPECT_EQ(shown.name, c.shown_name) << c.name;
+    EXPECT_NEAR(shown.value, c.shown, 1e-6 * c.shown) << c.name;
+    EXPECT_NEAR(shown.factor * c.value, shown.value, 1e-9 * c.shown) << c.name;
+  }
+}
+
+TEST(Display_units, TheFigureIsScaledEverywhereAndItsAxesRenamed) {
+  tmet::figure::Figure figure;
+  figure.x_title = "Extension ΔL / mm";
+  figure.y_title = "Force F / kN";
+  figure.curve = {{0, 0}, {25.4, 4.4482216152605}};
+  figure.points = {{{50.8, 8.896443230521}, "Fb = 8.9 kN"}};
+  figure.standard.emplace();
+  figure.standard->force_low = 4.4482216152605;
+  figure.standard->yield_range = tmet::figure::Figure_span{12.7, 25.4, "range"};
+  Scale_figure(figure, {Force_unit::lbf, Length_unit::in, Stress_unit::MPa});
+  EXPECT_EQ(figure.x_title, "Extension ΔL / in");
+  EXPECT_EQ(figure.y_title, "Force F / lbf");
+  EXPECT_NEAR(figure.curve[1].x, 1, 1e-12);
+  EXPECT_NEAR(figure.curve[1].y, 1000, 1e-9);
+  EXPECT_NEAR(figure.points[0].at.x, 2, 1e-12);
+  EXPECT_NEAR(figure.points[0].at.y, 2000, 1e-9);
+  EXPECT_EQ(figure.points[0].label, "Fb = 8.9 kN");  // the method's own text
+  EXPECT_NEAR(figure.standard->force_low, 1000, 1e-9);
+  EXPECT_NEAR(figure.standard->yield_range->x_low, 0.5, 1e-12);
+}
+
+// Every cell of a workbook's first sheet as "REF kind value" lines (kind s for
+// a text, n for a number), read from the zip's XML by /usr/bin/python3.
+const char* const workbook_cells_script = R"(import sys, zipfile, xml.etree.ElementTree as T
+ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+z = zipfile.ZipFile(sys.argv[1])
+shared = [''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])) for si in T.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns)]
+for c in T.fromstring(z.read('xl/worksheets/sheet1.xml')).iter('{%s}c' % ns['m']):
+    v = c.find('m:v', ns).text
+    print(c.get('r'), 's' if c.get('t') == 's' else 'n', shared[int(v)] if c.get('t') == 's' else v)
+)";
+
+class Results_xlsx_test : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    folder_ = std::filesystem::temp_directory_path() / ("tmet-xlsx-test-" + std::to_string(random()));
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "cells.py") << workbook_cells_script;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Cells(const std::filesystem::path& workbook) const {
+    return Output_of("/usr/bin/python3 '" + (folder_ / "cells.py").string() + "' '" + workbook.string() + "'");
+  }
+  std::filesystem::path folder_;
+};
+
+// The series of the CSV above: texts as texts, values as numbers, the
+// cells left empty absent.
+TEST_F(Results_xlsx_test, HoldsTheSeriesCellsWithNumbersAsNumbers) {
+  std::vector<Studio_test> series = {Evaluated("a", {{"Fb(kN)", 33.772f, {}}, {"σb(Mpa)", 430.f, {}}}),
+                                     Evaluated("b, second", {{"Fb(kN)", 32.5f, {}}, {"σb(Mpa)", 0.f, "not calculated"}})};
+  std::filesystem::path workbook = folder_ / "lot.xlsx";
+  Write_results_xlsx(workbook.string(), series, true);
+  std::string cells = Cells(workbook);
+  for (const char* line : {"A1 s test\n", "D1 s area(mm²)\n", "F1 s σb(Mpa)\n", "A2 s a\n", "B2 s 拉伸试验\n",
+                           "C2 n 0\n", "D2 n 78.5\n", "E2 n 33.772\n", "F2 n 430\n", "A3 s b, second\n",
+                           "E3 n 32.5\n", "A4 s mean\n", "E4 n 33.136\n", "F4 n 430\n", "E5 n 0.899439\n",
+                           "A6 s CV(%)\n", "E6 n 2.71439\n"})
+    EXPECT_NE(cells.find(line), std::string::npos) << line << " in\n" << cells;
+  // σb was calculated once: no sd, no CV, and nothing for b.
+  for (const char* empty : {"F3 ", "F5 ", "F6 ", "B4 "}) EXPECT_EQ(cells.find(empty), std::string::npos) << empty;
+}
+
+TEST_F(Results_xlsx_test, AFolderThatCannotBeWrittenIsNamed) {
+  std::string path = (folder_ / "missing" / "lot.xlsx").string();
+  try {
+    Write_results_xlsx(path, {Evaluated("a", {{"Fb(kN)", 33.772f, {}}})}, false);
+    ADD_FAILURE() << "no error";
+  } catch (const Host_error& error) {
+    EXPECT_EQ(error.File(), path);
+  }
 }
 
 }  // namespace

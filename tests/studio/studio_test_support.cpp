@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,6 +33,8 @@ std::filesystem::path Fresh_folder() {
 void Studio_fixture::SetUp() {
   folder_ = Fresh_folder();
   Set_component_folder(folder_.string());
+  // The workstation's settings (the recent files) of this test only.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder_.string()));
   session_ = std::make_unique<Component_session>();
   window_ = std::make_unique<Main_window>(*session_);
   window_->show();
