@@ -13,12 +13,6 @@ namespace {
 using json = nlohmann::ordered_json;
 using namespace tmet::standard;
 
-const Expanded_uncertainty* Uncertainty_of(const Standard_further& f, const std::string& symbol) {
-  for (const Expanded_uncertainty& u : f.uncertainty.quantities)
-    if (u.symbol == symbol) return &u;
-  return nullptr;
-}
-
 // A quantity with its value, unit and U, or its refusal.
 json Quantity_json(const Standard_further& f, const Quantity& q) {
   json entry = {{"symbol", q.symbol}, {"value", q.value ? Rounded_json(*q.value) : json(nullptr)}, {"unit", q.unit}};
@@ -87,6 +81,14 @@ std::string Value_text(const Standard_further& f, const Quantity& q) {
   return text;
 }
 
+}  // namespace
+
+const Expanded_uncertainty* Uncertainty_of(const Standard_further& f, const std::string& symbol) {
+  for (const Expanded_uncertainty& u : f.uncertainty.quantities)
+    if (u.symbol == symbol) return &u;
+  return nullptr;
+}
+
 std::string Rate_text(const Rate_range& r) {
   std::string A;
   for (int k : r.method_A_met) A += (A.empty() ? "" : ", ") + std::to_string(k);
@@ -94,8 +96,6 @@ std::string Rate_text(const Rate_range& r) {
          " MPa/s, rows " + std::to_string(r.first_row) + "–" + std::to_string(r.last_row) + "; method A " +
          (A.empty() ? "no range" : "range " + A) + ", method B " + (r.method_B_met ? "met" : "not met");
 }
-
-}  // namespace
 
 json Standard_further_json(const Standard_further& f) {
   json out = {{"n", N_json(f)},

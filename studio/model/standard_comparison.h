@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/standard_further.h"
 #include "studio/model/studio_test.h"
 #include <tmet/standard_evaluation.h>
 
@@ -16,6 +17,7 @@ namespace tmet::studio {
 struct Standard_comparison {
   tmet::standard::Standard_result standard;
   std::vector<std::string> plausibility;  // warnings about the method's answer
+  std::optional<jobs::Standard_further> further;  // tensile tests: n, Z, work, rates, uncertainty
 };
 
 // One line of the side-by-side table: the standard's quantity, its value,
@@ -24,13 +26,20 @@ struct Standard_row {
   enum class Look { Plain, Refused, Warned };
   std::string quantity;  // "Rp0.2 (MPa)"
   std::string standard;  // "268.0", "—" when refused
+  std::string uncertainty;  // "± 3.1", the expanded uncertainty (k = 2); "" when none
   std::string method;    // the method's value, "" when it has none
   std::string note;      // "row 147", the fit quality, or why it was refused
   Look look = Look::Plain;
 };
 
-// The modulus first, then every quantity of the standard evaluation.
+// The modulus first, then every quantity of the standard evaluation, then
+// n, Z, Wm, Wt, Wm/V and Wt/V of a tensile test.
 std::vector<Standard_row> Standard_rows(const Standard_comparison& comparison, const Test_result& result);
+
+// The lines under the table of a tensile test: the testing rates of each
+// range (or why there are none), the inputs of the uncertainty and what it
+// assumed, and the warnings about the rates.
+std::vector<std::string> Standard_further_lines(const Standard_comparison& comparison);
 
 // The method's result a standard quantity stands beside ("σp0.2(MPa)" for
 // "Rp0.2", "σsu(Mpa)" for "ReH", "δ50(%)" for "A", "Ec(GPa)" for "E" in

@@ -313,7 +313,10 @@ QWidget* Main_window::Build_side_panel() {
   auto* standard_box = new QGroupBox(tr("Standards evaluation"), page);
   auto* standard_layout = new QVBoxLayout(standard_box);
   standard_ = Make_table(standard_box, QStringLiteral("Standard_results"),
-                         {tr("quantity"), tr("standard"), tr("method"), tr("quality / why")});
+                         {tr("quantity"), tr("standard"), tr("± U (k = 2)"), tr("method"), tr("quality / why")});
+  standard_further_ = new QLabel(standard_box);
+  standard_further_->setWordWrap(true);
+  standard_further_->setObjectName(QStringLiteral("Standard_further"));
   standard_note_ = new QLabel(standard_box);
   standard_note_->setWordWrap(true);
   standard_note_->setObjectName(QStringLiteral("Plausibility_warnings"));
@@ -321,6 +324,7 @@ QWidget* Main_window::Build_side_panel() {
   standard_->setWordWrap(true);
   connect(standard_->horizontalHeader(), &QHeaderView::sectionResized, standard_, [this] { standard_->resizeRowsToContents(); });
   standard_layout->addWidget(standard_, 1);
+  standard_layout->addWidget(standard_further_);
   standard_layout->addWidget(standard_note_);
   columns->addLayout(left, 2);
   columns->addWidget(standard_box, 3);
@@ -537,6 +541,7 @@ void Main_window::Show_results() {
   view_->Test_changed();
   results_->setRowCount(0);
   standard_->setRowCount(0);
+  standard_further_->clear();
   standard_note_->clear();
   standard_note_->setStyleSheet(QString());
   if (!test_.result) {
@@ -794,17 +799,21 @@ void Main_window::Show_standard() {
     int line = static_cast<int>(r);
     Put_colored(standard_, line, 0, Q(row.quantity), look);
     Put_colored(standard_, line, 1, Q(row.standard), look);
-    Put_colored(standard_, line, 2, Q(row.method), look);
+    Put_colored(standard_, line, 2, Q(row.uncertainty), look);
+    Put_colored(standard_, line, 3, Q(row.method), look);
     // A refusal shows what is missing; why, in its tool tip.
     QString note = Q(row.note);
     qsizetype colon = note.indexOf(QStringLiteral(": "));
     bool shortened = row.look == Standard_row::Look::Refused && colon > 0;
-    Put_colored(standard_, line, 3, shortened ? note.left(colon) + QStringLiteral(" …") : note, look);
-    if (shortened) standard_->item(line, 3)->setToolTip(note);
+    Put_colored(standard_, line, 4, shortened ? note.left(colon) + QStringLiteral(" …") : note, look);
+    if (shortened) standard_->item(line, 4)->setToolTip(note);
   }
-  // The first three columns as wide as their texts; the reasons wrap in the last.
-  for (int c = 0; c < 3; ++c) standard_->resizeColumnToContents(c);
+  // The first four columns as wide as their texts; the reasons wrap in the last.
+  for (int c = 0; c < 4; ++c) standard_->resizeColumnToContents(c);
   standard_->resizeRowsToContents();
+  QStringList further;
+  for (const std::string& line : Standard_further_lines(*comparison)) further << Q(line);
+  standard_further_->setText(further.join(QLatin1Char('\n')));
   QStringList notes;
   for (const std::string& warning : comparison->plausibility) notes << QStringLiteral("⚠ ") + Q(warning);
   for (const std::string& warning : standard.warnings) notes << Q(warning);

@@ -75,6 +75,7 @@ class Main_window : public QMainWindow {
   QUndoStack& Undo_stack() { return undo_; }
   QTableWidget* Standard_table() const { return standard_; }
   QLabel* Plausibility_label() const { return standard_note_; }
+  QLabel* Standard_further_label() const { return standard_further_; }
   // The force and the extension of the last row shown, in the display units.
   QLabel* Readout() const { return readout_; }
   QString Last_error() const { return last_error_; }
@@ -153,6 +154,7 @@ class Main_window : public QMainWindow {
   QTabWidget* pages_;
   QLabel* message_;
   QLabel* standard_note_;
+  QLabel* standard_further_;  // the testing rates and the inputs of the uncertainty
   QLabel* readout_;
   QLineEdit* lot_;
   Specimen_grid* grid_;

@@ -173,9 +173,9 @@ TEST_F(Studio_figure_test, TheScreenshotOfAnEvaluatedTestShowsTheCurveTheLinesAn
   // A quantity the standards evaluation refused says what is missing; why, in its tool tip.
   for (int r = 0; r < standard->rowCount(); ++r)
     if (standard->item(r, 0)->text() == QStringLiteral("ReH (MPa)")) {
-      EXPECT_EQ(standard->item(r, 3)->text(), QStringLiteral("no upper yield point …"));
-      EXPECT_TRUE(standard->item(r, 3)->toolTip().startsWith(QStringLiteral("no upper yield point: ")))
-          << standard->item(r, 3)->toolTip().toStdString();
+      EXPECT_EQ(standard->item(r, 4)->text(), QStringLiteral("no upper yield point …"));
+      EXPECT_TRUE(standard->item(r, 4)->toolTip().startsWith(QStringLiteral("no upper yield point: ")))
+          << standard->item(r, 4)->toolTip().toStdString();
     }
   auto* results = Window().findChild<QTableWidget*>(QStringLiteral("Results"));
   ASSERT_NE(results, nullptr);

@@ -288,14 +288,91 @@ TEST_F(Studio_configuration_test, StandardsEvaluationStandsBesideTheMethodsResul
   }
   ASSERT_GE(rm, 0);
   EXPECT_NEAR(table->item(rm, 1)->text().toDouble(), 430, 1);
-  EXPECT_EQ(table->item(rm, 2)->text(), QStringLiteral("430"));
+  EXPECT_EQ(table->item(rm, 3)->text(), QStringLiteral("430"));
   ASSERT_GE(modulus, 0);
   EXPECT_NEAR(table->item(modulus, 1)->text().toDouble(), 205, 2);
-  EXPECT_TRUE(table->item(modulus, 3)->text().contains(QStringLiteral("R²")));
+  EXPECT_TRUE(table->item(modulus, 4)->text().contains(QStringLiteral("R²")));
   QLabel* warnings = Window().Plausibility_label();
   EXPECT_FALSE(warnings->text().contains(QStringLiteral("elastic segment"))) << warnings->text().toStdString();
   EXPECT_FALSE(warnings->styleSheet().contains(QStringLiteral("background")));
 }
+
+// n, Z and the work stand in the standards table with ± U, as tmet run
+// gives them for the same job: the straight segments (Z from du = 6.2 mm,
+// the work, no time column) and the Hollomon curve (n = 0.2, recorded with
+// a time column: the rates of each range under the table).
+class Standard_further_test : public Studio_fixture, public testing::WithParamInterface<const char*> {};
+
+// The row of a quantity of tmet's output, named "Rm (MPa)" or "n".
+int Row_named(QTableWidget* table, const json& quantity) {
+  std::string unit = quantity.at("unit").get<std::string>();
+  QString name = QString::fromStdString(quantity.at("symbol").get<std::string>() + (unit.empty() ? "" : " (" + unit + ")"));
+  for (int r = 0; r < table->rowCount(); ++r)
+    if (table->item(r, 0)->text() == name) return r;
+  return -1;
+}
+
+// A row against tmet's quantity: the value to the decimals shown and U to
+// its two digits, or "—" with the reason.
+void Expect_row_as_tmet(QTableWidget* table, const json& quantity, double decimals_step) {
+  std::string name = quantity.at("symbol").get<std::string>();
+  int r = Row_named(table, quantity);
+  ASSERT_GE(r, 0) << name;
+  if (quantity.at("value").is_null()) {
+    EXPECT_EQ(table->item(r, 1)->text(), QStringLiteral("—")) << name;
+    QString why = table->item(r, 4)->toolTip().isEmpty() ? table->item(r, 4)->text() : table->item(r, 4)->toolTip();
+    EXPECT_EQ(why.toStdString(), quantity.at("why").get<std::string>()) << name;
+    return;
+  }
+  EXPECT_NEAR(table->item(r, 1)->text().toDouble(), quantity.at("value").get<double>(), decimals_step / 2 * 1.001) << name;
+  ASSERT_TRUE(quantity.contains("U")) << name;
+  QString U = table->item(r, 2)->text();
+  ASSERT_TRUE(U.startsWith(QStringLiteral("± "))) << U.toStdString();
+  double expected = quantity.at("U").get<double>();
+  EXPECT_NEAR(U.mid(2).toDouble(), expected, expected * 0.05) << name;
+}
+
+TEST_P(Standard_further_test, NZAndTheWorkWithTheirUncertaintyAsTmetGivesThem) {
+  std::filesystem::path job = Examples_folder().parent_path() / "validation" / GetParam();
+  json tmet = Run_tmet(job, Folder() / "tmet");
+  const json& further = tmet.at("standard").at("further");
+  ASSERT_TRUE(Window().Open_file(QString::fromStdString(job.string()))) << Window().Last_error().toStdString();
+  ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
+  QTableWidget* table = Window().Standard_table();
+  Expect_row_as_tmet(table, further.at("n"), 0.001);
+  Expect_row_as_tmet(table, further.at("Z"), 0.1);
+  for (const json& work : further.at("energy")) Expect_row_as_tmet(table, work, 0.01);
+  // ± U beside the standard's own quantities too.
+  for (const json& u : further.at("uncertainty").at("quantities")) {
+    int r = Row_named(table, u);
+    ASSERT_GE(r, 0) << u.at("symbol");
+    EXPECT_NEAR(table->item(r, 2)->text().mid(2).toDouble(), u.at("U").get<double>(), u.at("U").get<double>() * 0.05)
+        << u.at("symbol");
+  }
+  // Under the table: each range's rates (or why there are none) and every assumption.
+  QString lines = Window().Standard_further_label()->text();
+  const json& rates = further.at("rates");
+  if (rates.contains("ranges")) {
+    ASSERT_FALSE(rates.at("ranges").empty());
+    for (const json& range : rates.at("ranges")) {
+      QString name = QStringLiteral("testing rate ") + QString::fromStdString(range.at("range").get<std::string>());
+      qsizetype at = lines.indexOf(name);
+      ASSERT_GE(at, 0) << lines.toStdString();
+      QString line = lines.mid(at).section(QLatin1Char('\n'), 0, 0);
+      double rate = line.section(QStringLiteral("): "), 1).section(QLatin1Char(' '), 0, 0).toDouble();
+      EXPECT_NEAR(rate, range.at("strain_rate_per_s").get<double>(), range.at("strain_rate_per_s").get<double>() * 0.01)
+          << line.toStdString();
+      EXPECT_TRUE(line.contains(range.at("method_B").at("met").get<bool>() ? QStringLiteral("method B met")
+                                                                           : QStringLiteral("method B not met")));
+    }
+  } else {
+    EXPECT_TRUE(lines.contains(QString::fromStdString(rates.at("why").get<std::string>()))) << lines.toStdString();
+  }
+  for (const json& assumed : further.at("uncertainty").at("assumed"))
+    EXPECT_TRUE(lines.contains(QString::fromStdString(assumed.get<std::string>()))) << assumed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validation_cases, Standard_further_test, testing::Values("segments.json", "hollomon.json"));
 
 // An elastic segment marked by hand past the proof strength of the recorded
 // sheet steel: the warning names it, highlighted.
