@@ -9,6 +9,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -99,11 +100,6 @@ py::object Python_of(const Json& value) {
   }
 }
 
-// Each result as (name, key, symbol, value or None, unit, computed, why):
-// value None when the result was not calculated.
-using Result_tuple =
-    std::tuple<std::string, std::string, std::string, std::optional<double>, std::string, bool, std::string>;
-
 // What the component answered; the curve is kept for a job file's answer
 // only (the caller of an evaluation holds its arrays).
 struct Native_outcome {
@@ -112,28 +108,72 @@ struct Native_outcome {
 
 enum class Curve_held { By_caller, In_answer };
 
-using Answer = std::tuple<std::unique_ptr<Native_outcome>, int, std::vector<Result_tuple>>;
 using Curve_array = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-Answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) {
-  std::vector<Result_tuple> results;
-  std::vector<Result_detail> details = Result_details_of(outcome);
-  for (size_t k = 0; k < details.size(); ++k) {
-    const Named_result& result = outcome.results[k];
-    const Result_detail& detail = details[k];
-    std::optional<double> value;
-    if (detail.computed) value = Shown_value(result.value);
-    results.emplace_back(result.name, detail.key, detail.symbol, value, detail.unit, detail.computed, detail.why);
-  }
-  int status = outcome.status;
-  auto native = std::make_unique<Native_outcome>();
-  native->outcome = std::move(outcome);
+// The package's ResultValue (a tuple type), handed over once when the
+// package is imported and kept for the life of the process.
+PyTypeObject*& Result_value_type() {
+  static PyTypeObject* type = nullptr;
+  return type;
+}
+
+void Use_result_value(py::type result_value) {
+  if (!PyType_IsSubtype(reinterpret_cast<PyTypeObject*>(result_value.ptr()), &PyTuple_Type))
+    throw Host_error("ResultValue", "must be a tuple type");
+  Result_value_type() = reinterpret_cast<PyTypeObject*>(result_value.release().ptr());
+}
+
+py::object Text(const std::string& text) { return py::str(text.data(), text.size()); }
+
+// One result as a ResultValue (name, key, symbol, value or None, unit,
+// computed, why), made as the tuple it is, without calling its constructor
+// (value None when the result was not calculated).
+py::object Result_value_of(const Named_result& result, const Result_detail& detail) {
+  std::array<py::object, 7> items{Text(result.name),
+                                  Text(detail.key),
+                                  Text(detail.symbol),
+                                  detail.computed ? py::object(py::float_(Shown_value(result.value))) : py::none(),
+                                  Text(detail.unit),
+                                  py::bool_(detail.computed),
+                                  Text(detail.why)};
+  PyTypeObject* type = Result_value_type();
+  if (type == nullptr) throw Host_error("ResultValue", "the package tmet did not hand over its ResultValue");
+  py::object value = py::reinterpret_steal<py::object>(type->tp_alloc(type, 7));
+  if (!value) throw py::error_already_set();
+  for (size_t k = 0; k < items.size(); ++k) PyTuple_SET_ITEM(value.ptr(), k, items[k].release().ptr());
+  return value;
+}
+
+// The component's answer as made while the GIL is released: the outcome
+// (without its samples, unless kept) and the details of its results.
+struct Native_answer {
+  std::unique_ptr<Native_outcome> native;
+  std::vector<Result_detail> details;
+};
+
+Native_answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) {
+  Native_answer answer{std::make_unique<Native_outcome>(), Result_details_of(outcome)};
+  answer.native->outcome = std::move(outcome);
+  Curve_table& table = answer.native->outcome.curve;
   if (curve == Curve_held::By_caller) {  // the samples go, the metadata stays
-    std::vector<std::string> metadata = std::move(native->outcome.curve.metadata);
-    native->outcome.curve = Curve_table{};
-    native->outcome.curve.metadata = std::move(metadata);
+    std::vector<std::string> metadata = std::move(table.metadata);
+    table = Curve_table{};
+    table.metadata = std::move(metadata);
   }
-  return {std::move(native), status, std::move(results)};
+  return answer;
+}
+
+// The answer as tmet.Result takes it: (outcome, status, {key: ResultValue}
+// in slot order), made with no Python code run.
+using Answer = py::tuple;
+
+Answer Python_answer(Native_answer answer) {
+  const Job_outcome& outcome = answer.native->outcome;
+  py::dict results;
+  for (size_t k = 0; k < answer.details.size(); ++k)
+    results[Text(answer.details[k].key)] = Result_value_of(outcome.results[k], answer.details[k]);
+  int status = outcome.status;
+  return py::make_tuple(py::cast(std::move(answer.native)), status, std::move(results));
 }
 
 Search_choice Search_of(const std::string& search) {
@@ -153,8 +193,8 @@ void Check_arrays(const Curve_array& load, const Curve_array& deformation, const
 
 // One curve through the session on the calling thread's fresh component
 // state, as `tmet run` runs a job.
-Answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation, const std::string& name,
-                    Search_choice choice) {
+Native_answer Evaluate_job(const Job& job, const Curve_array& load, const Curve_array& deformation,
+                           const std::string& name, Search_choice choice) {
   size_t rows = static_cast<size_t>(load.shape(0));
   return Answer_of(Run_on_fresh_state([&] {
     Use_search_choice(choice);
@@ -169,9 +209,13 @@ Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_arr
                 const std::string& name, const std::string& search) {
   Check_arrays(load, deformation, name);
   nlohmann::json given = Json_of(fields, name);
-  py::gil_scoped_release released;
-  Search_choice choice = Search_of(search);
-  return Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
+  std::optional<Native_answer> answer;
+  {
+    py::gil_scoped_release released;
+    Search_choice choice = Search_of(search);
+    answer = Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
+  }
+  return Python_answer(std::move(*answer));
 }
 
 // A batch: every curve evaluated as Evaluate does, on `threads` native
@@ -188,7 +232,7 @@ std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std
     Check_arrays(loads[k], deformations[k], names[k]);
     given.push_back(Json_of(fields[k], names[k]));
   }
-  std::vector<std::optional<Answer>> answers(count);
+  std::vector<std::optional<Native_answer>> answers(count);
   std::vector<std::exception_ptr> failures(count);
   {
     py::gil_scoped_release released;
@@ -209,17 +253,21 @@ std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std
     if (failure) std::rethrow_exception(failure);
   std::vector<Answer> done;
   done.reserve(count);
-  for (std::optional<Answer>& answer : answers) done.push_back(std::move(*answer));
+  for (std::optional<Native_answer>& answer : answers) done.push_back(Python_answer(std::move(*answer)));
   return done;
 }
 
 Answer Run_job_file(const std::string& path, const std::string& search) {
-  py::gil_scoped_release released;
-  Search_choice choice = Search_of(search);
-  return Answer_of(Run_on_fresh_state([&] {
-    Use_search_choice(choice);
-    return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
-  }), Curve_held::In_answer);
+  std::optional<Native_answer> answer;
+  {
+    py::gil_scoped_release released;
+    Search_choice choice = Search_of(search);
+    answer = Answer_of(Run_on_fresh_state([&] {
+      Use_search_choice(choice);
+      return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
+    }), Curve_held::In_answer);
+  }
+  return Python_answer(std::move(*answer));
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
@@ -377,6 +425,7 @@ PYBIND11_MODULE(_tmet, module) {
              py::arg("name"), py::arg("search"));
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
              py::arg("names"), py::arg("search"), py::arg("threads"));
+  module.def("use_result_value", &Use_result_value, py::arg("result_value"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
   module.def("read_curve", &Read_curve, py::arg("path"), py::arg("load"), py::arg("load_unit"),
              py::arg("deformation"), py::arg("deformation_unit"), py::arg("sheet"), py::arg("gauge_mm"),

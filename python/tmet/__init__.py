@@ -32,6 +32,10 @@ __all__ = ["evaluate", "evaluate_many", "run_job", "run_jobs", "job_list", "read
 
 __version__ = _tmet.version
 
+# The compiled part makes the results as ResultValues itself, so that no
+# Python code runs for them while the GIL is held.
+_tmet.use_result_value(ResultValue)
+
 # As the tmet program does: TMET_FOLDER, when set, holds the settings file.
 if _os.environ.get("TMET_FOLDER"):
     _tmet.set_folder(_os.environ["TMET_FOLDER"])

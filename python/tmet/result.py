@@ -191,7 +191,10 @@ class Result:
                  labels=None, metadata=None):
         self._native = native
         self.status = status
-        self.results = {entry[1]: _make_tuple(ResultValue, entry) for entry in results}
+        # The compiled part gives the results made already ({key: ResultValue});
+        # an unpickled Result gives them as tuples.
+        self.results = results if type(results) is dict else \
+            {entry[1]: _make_tuple(ResultValue, entry) for entry in results}
         self._load = load
         self._extension = extension
         self.source = source
