@@ -384,6 +384,22 @@
 <context>
     <name>tmet::studio::Specimen_form</name>
     <message>
+        <source>diameter, mm</source>
+        <translation>diameter, mm</translation>
+    </message>
+    <message>
+        <source>thickness, mm</source>
+        <translation>thickness, mm</translation>
+    </message>
+    <message>
+        <source>outer diameter, mm</source>
+        <translation>outer diameter, mm</translation>
+    </message>
+    <message>
+        <source>cross-section area, mm²</source>
+        <translation>cross-section area, mm²</translation>
+    </message>
+    <message>
         <source>Shape</source>
         <translation>Shape</translation>
     </message>

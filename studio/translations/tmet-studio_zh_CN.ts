@@ -384,6 +384,22 @@
 <context>
     <name>tmet::studio::Specimen_form</name>
     <message>
+        <source>diameter, mm</source>
+        <translation>直径，mm</translation>
+    </message>
+    <message>
+        <source>thickness, mm</source>
+        <translation>厚度，mm</translation>
+    </message>
+    <message>
+        <source>outer diameter, mm</source>
+        <translation>外径，mm</translation>
+    </message>
+    <message>
+        <source>cross-section area, mm²</source>
+        <translation>截面积，mm²</translation>
+    </message>
+    <message>
         <source>Shape</source>
         <translation>试样形状</translation>
     </message>
