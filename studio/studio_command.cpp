@@ -14,6 +14,7 @@
 #include <tmet/component_folder.h>
 #include <tmet/message_box.h>
 #include "studio/ui/main_window.h"
+#include "studio/ui/studio_translation.h"
 
 namespace tmet::studio {
 
@@ -37,14 +38,15 @@ const char* Usage =
     "  --export-csv OUT    write the results (of the series when there is one) as CSV\n"
     "  --report OUT.pdf    write the PDF test report (of the series when there is one)\n"
     "  --figure OUT        write the test's figure (.svg, .png or .pdf)\n"
-    "  --language zh|en    the language of the report and the figure (default zh)\n"
+    "  --language zh|en    the language of the captions, the report and the figure (default: the captions\n"
+    "                      in the system's language, the report and the figure in Chinese)\n"
     "  --page test|series  the page shown beside the curve (default test)\n"
     "  --screenshot OUT    render the window to a PNG and end\n"
     "environment: TMET_FOLDER  folder of the settings file tmet.ini (default: the component's folder when\n"
     "             writable, else $XDG_CONFIG_HOME/tmet or ~/.config/tmet)\n";
 
 struct Options {
-  QString open, database, lot, export_csv, screenshot, page, report, figure, language = QStringLiteral("zh");
+  QString open, database, lot, export_csv, screenshot, page, report, figure, language;
   QStringList add;
   bool evaluate = false, save = false;
   double replay = 0;
@@ -157,6 +159,8 @@ int Run_studio_command(int argc, char** argv) {
   // (and shown in the window's status text) instead of waiting for OK.
   if (scripted) Set_message_box_handler({});
   try {
+    QString captions = options.language.isEmpty() ? System_language() : options.language;
+    if (!Use_caption_language(captions)) return Fail(captions + QStringLiteral(": no translation of the captions"));
     Component_session session;
     Main_window window(session);
     window.show();

@@ -1,5 +1,6 @@
 #include "studio/model/specimen_check.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -39,10 +40,10 @@ const std::vector<std::string>& Specimen_shapes() {
 }
 
 std::string Meaning_of_a(const std::string& shape) {
-  if (shape == "圆形") return "diameter, mm";
-  if (shape == "矩形") return "thickness, mm";
-  if (shape == "管形") return "outer diameter, mm";
-  return "cross-section area, mm²";
+  if (shape == "圆形") return QT_TRANSLATE_NOOP("tmet::studio::Specimen_form", "diameter, mm");
+  if (shape == "矩形") return QT_TRANSLATE_NOOP("tmet::studio::Specimen_form", "thickness, mm");
+  if (shape == "管形") return QT_TRANSLATE_NOOP("tmet::studio::Specimen_form", "outer diameter, mm");
+  return QT_TRANSLATE_NOOP("tmet::studio::Specimen_form", "cross-section area, mm²");
 }
 
 Specimen Check_specimen(const Specimen_entry& entry, std::vector<Specimen_problem>& problems) {

@@ -47,7 +47,7 @@ Specimen_form::Specimen_form(QWidget* parent) : QWidget(parent) {
 
 void Specimen_form::Shape_changed() {
   std::string shape = S(shape_->currentText());
-  a_label_->setText(tr("a (%1)").arg(Q(Meaning_of_a(shape))));
+  a_label_->setText(tr("a (%1)").arg(tr(Meaning_of_a(shape).c_str())));
   b_->setEnabled(shape == "矩形" || shape == "管形");
 }
 
