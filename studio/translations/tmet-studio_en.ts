@@ -215,6 +215,10 @@
         <translation>standard</translation>
     </message>
     <message>
+        <source>± U (k = 2)</source>
+        <translation>± U (k = 2)</translation>
+    </message>
+    <message>
         <source>method</source>
         <translation>method</translation>
     </message>

@@ -215,6 +215,10 @@
         <translation>标准</translation>
     </message>
     <message>
+        <source>± U (k = 2)</source>
+        <translation>± U (k = 2) 扩展不确定度</translation>
+    </message>
+    <message>
         <source>method</source>
         <translation>试验方法</translation>
     </message>
