@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <tmet/status_meanings.h>
+#include "job_figures/figure_words.h"
 #include "jobs/host_error.h"
 #include "jobs/output.h"
 #include "jobs/specimen_check.h"
@@ -20,12 +21,6 @@ using namespace tmet::jobs;
 using namespace tmet::figure;
 
 namespace {
-
-bool Chinese(Figure_language language) { return language == Figure_language::Chinese; }
-
-const char* Say(Figure_language language, const char* chinese, const char* english) {
-  return Chinese(language) ? chinese : english;
-}
 
 bool Starts_with(const std::string& text, const std::string& key) { return text.compare(0, key.size(), key) == 0; }
 

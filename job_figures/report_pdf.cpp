@@ -12,6 +12,7 @@
 #include "figure/figure_painter.h"
 #include "figure/qt_environment.h"
 #include "job_figures/figure_of_job.h"
+#include "job_figures/figure_words.h"
 #include "job_figures/report_layout.h"
 #include "jobs/output.h"
 #include "jobs/specimen_check.h"
@@ -23,12 +24,6 @@ using namespace tmet::jobs;
 using namespace tmet::figure;
 
 namespace {
-
-bool Chinese(Figure_language language) { return language == Figure_language::Chinese; }
-
-const char* Say(Figure_language language, const char* chinese, const char* english) {
-  return Chinese(language) ? chinese : english;
-}
 
 bool Has_chinese(const std::string& text) {
   for (unsigned char c : text)
