@@ -29,6 +29,7 @@
 #include "curve/search_steps.h"
 #include "curve/searches_fast.h"
 #include "curve/searches_reference.h"
+#include "curve/search_threads.h"
 #include "platform/huge_pages.h"
 
 namespace tmet {
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int32_t First_chunk = 8;
 constexpr int32_t Largest_chunk = 512;
+static_assert(Elastic_search_layout{}.part_windows == Reference_line::Formed_part, "the parts the reference forms");
 // The storage that the pool keeps for the next search: what a search of a
 // few hundred thousand rows needs.
 constexpr size_t Pool_keeps_bytes = 16 << 20;
@@ -88,8 +90,13 @@ Scratch_pool& Pool() {
 // verdicts, in storage taken from the pool for the whole search.
 class Start_row_windows {
  public:
-  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi, int32_t part_windows)
-      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys), part_(part_windows) {
+  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi, const Elastic_search_layout& layout)
+      : scratch_(Pool().Take().release()),
+        xs_(xs),
+        ys_(ys),
+        part_(layout.part_windows),
+        threads_(layout.threads == 0 ? Search_thread_count() : layout.threads),
+        threaded_rows_(layout.threaded_rows) {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
     size_t part = std::min(n, static_cast<size_t>(part_));
@@ -179,20 +186,48 @@ class Start_row_windows {
   }
 
   // The residual sums of the windows k, k - 1, ...: of k alone unless the
-  // window just above it needed its row loop too, else of as many as the
-  // lanes hold (none shorter than the search's shortest).
+  // window just above it needed its row loop too, else of more with each
+  // further pass of the run (none shorter than the search's shortest).
   void Sum_residuals_from(int32_t k) {
     bool run_of_undecided = exact_count_ > 0 && k == exact_from_ - exact_count_;
-    exact_count_ = run_of_undecided ? std::min(Residual_lanes, k - Window_span + 1) : 1;
+    int32_t wanted = run_of_undecided ? Next_block(exact_count_, k) : 1;
+    exact_count_ = std::min(wanted, k - Window_span + 1);
     exact_from_ = k;
     Judge_down_to(k - exact_count_ + 1);
-    float slopes[Residual_lanes], intercepts[Residual_lanes];
-    for (int w = 0; w < exact_count_; ++w) {
+    const size_t count = static_cast<size_t>(exact_count_);
+    if (exact_sums_.size() < count) exact_sums_.resize(count);
+    if (exact_lines_.size() < 2 * count) exact_lines_.resize(2 * count);
+    float* slopes = exact_lines_.data();
+    float* intercepts = slopes + count;
+    for (int32_t w = 0; w < exact_count_; ++w) {
       slopes[w] = slopes_[k - w];
       intercepts[w] = intercepts_[k - w];
     }
-    Residual_sums_of_ending_rows(xs_, ys_, start_, start_ + k, exact_count_, slopes, intercepts, exact_sums_);
+    // A piece of the block: the windows of one pass.
+    auto sum_piece = [&](int piece) {
+      const int32_t first = piece * Residual_lanes;
+      const int lanes = static_cast<int>(std::min<int32_t>(Residual_lanes, exact_count_ - first));
+      Residual_sums_of_ending_rows(xs_, ys_, start_, start_ + k - first, lanes, slopes + first, intercepts + first,
+                                   exact_sums_.data() + first);
+    };
+    const int pieces = static_cast<int>((exact_count_ + Residual_lanes - 1) / Residual_lanes);
+    if (pieces == 1) return sum_piece(0);
+    Run_pieces(pieces, Threads_for(k), sum_piece);
   }
+
+  // The windows of the next pass of a run of windows that need their row
+  // loop, after a pass of previous: 16, then the lanes of one pass, then
+  // one such pass on each thread that windows of k + 1 rows are worth.
+  int32_t Next_block(int32_t previous, int32_t k) const {
+    if (previous < 16) return 16;
+    if (previous < Residual_lanes) return Residual_lanes;
+    return Residual_lanes * static_cast<int32_t>(Threads_for(k));
+  }
+
+  // The threads for passes over windows of k + 1 rows: one for windows
+  // shorter than threaded_rows_, where a thread's start would cost more than
+  // it saves.
+  unsigned Threads_for(int32_t k) const { return k + 1 >= threaded_rows_ ? threads_ : 1; }
 
   // Against the reference window of this start row; a window whose line has
   // drifted too far from it becomes the new reference.
@@ -243,6 +278,9 @@ class Start_row_windows {
   const float* ys_;
   // Windows whose columns are held at a time.
   int32_t part_;
+  // Threads for the row loops, for windows of threaded_rows_ rows or more.
+  unsigned threads_;
+  int32_t threaded_rows_;
   int32_t start_ = 0;
   int32_t count_ = 0;
   int32_t judged_from_ = 0;
@@ -252,10 +290,12 @@ class Start_row_windows {
   float* intercepts_ = nullptr;
   Window_verdict* verdicts_ = nullptr;
   // Residual sums of the windows exact_from_ down to exact_from_ -
-  // exact_count_ + 1 of this start row.
+  // exact_count_ + 1 of this start row, and their lines (the slopes, then
+  // the intercepts, in the same order).
   int32_t exact_from_ = 0;
-  int exact_count_ = 0;
-  float exact_sums_[Residual_lanes] = {};
+  int32_t exact_count_ = 0;
+  std::vector<float> exact_sums_;
+  std::vector<float> exact_lines_;
 };
 
 // The start rows after the first are judged four at a time in one pass
@@ -287,12 +327,12 @@ class Four_start_rows {
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row) {
   return Auto_elastic_range_fast(curve, x_channel, y_channel, reference_force, slope, intercept, first_row, last_row,
-                                 Reference_line::Formed_part);
+                                 Elastic_search_layout{});
 }
 
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row,
-                             int32_t part_windows) {
+                             const Elastic_search_layout& layout) {
   slope = 0;
   intercept = 0;
   int32_t lo = 0, hi = 0;
@@ -304,7 +344,7 @@ bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t
     return Elastic_windows_reference(curve, x_channel, y_channel, lo, hi, slope, intercept, first_row, last_row);
   const float* xs = curve.Channel(x_channel);
   const float* ys = curve.Channel(y_channel);
-  Start_row_windows windows(xs, ys, lo, hi, part_windows);
+  Start_row_windows windows(xs, ys, lo, hi, layout);
   const int32_t last_start = hi - Window_span;
   Four_start_rows group;
   for (int32_t i = lo; i <= last_start; ++i) {

@@ -87,8 +87,10 @@ auto Elastic_in_parts(uint8_t x_channel, uint8_t y_channel, float reference_forc
   return [=](float& slope, float& intercept, int32_t& first, int32_t& last, int16_t&) -> int64_t {
     if (Current_search_kind() == Search_kind::Reference)
       return Auto_elastic_range(x_channel, y_channel, reference_force, slope, intercept, first, last) ? 1 : 0;
+    Elastic_search_layout layout;
+    layout.part_windows = part;
     return Auto_elastic_range_fast(Curve_of(State()), x_channel, y_channel, reference_force, slope, intercept, first,
-                                   last, part)
+                                   last, layout)
                ? 1
                : 0;
   };
