@@ -96,7 +96,8 @@ class Start_row_windows {
         ys_(ys),
         part_(layout.part_windows),
         threads_(layout.threads == 0 ? Search_thread_count() : layout.threads),
-        threaded_rows_(layout.threaded_rows) {
+        threaded_rows_(layout.threaded_rows),
+        every_row_loop_(layout.row_loop_for_every_window) {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
     size_t part = std::min(n, static_cast<size_t>(part_));
@@ -153,6 +154,9 @@ class Start_row_windows {
     intercept = intercepts_[k];
     Window_verdict verdict = verdicts_[k];
     if (verdict == Window_verdict::Undecided) verdict = Refine(k, slope, intercept);
+    // A degenerate window (which fails) keeps its verdict.
+    if (every_row_loop_ && verdict != Window_verdict::Unusual && slope != Degenerate_slope)
+      verdict = Window_verdict::Undecided;
     return verdict;
   }
 
@@ -281,6 +285,7 @@ class Start_row_windows {
   // Threads for the row loops, for windows of threaded_rows_ rows or more.
   unsigned threads_;
   int32_t threaded_rows_;
+  bool every_row_loop_;
   int32_t start_ = 0;
   int32_t count_ = 0;
   int32_t judged_from_ = 0;

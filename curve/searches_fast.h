@@ -36,6 +36,9 @@ struct Elastic_search_layout {
   unsigned threads = 0;
   // Windows of fewer rows run their row loops on the search's own thread.
   int32_t threaded_rows = 1 << 16;
+  // Every window with a line runs its row loop, whatever the bound says
+  // (the tests take the passes of long runs of them this way).
+  bool row_loop_for_every_window = false;
 };
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row,
