@@ -95,7 +95,7 @@ class Start_row_windows {
         xs_(xs),
         ys_(ys),
         part_(layout.part_windows),
-        threads_(layout.threads == 0 ? Search_thread_count() : layout.threads),
+        threads_(layout.threads),
         threaded_rows_(layout.threaded_rows),
         every_row_loop_(layout.row_loop_for_every_window) {
     Scratch& s = *scratch_;
@@ -231,7 +231,10 @@ class Start_row_windows {
   // The threads for passes over windows of k + 1 rows: one for windows
   // shorter than threaded_rows_, where a thread's start would cost more than
   // it saves.
-  unsigned Threads_for(int32_t k) const { return k + 1 >= threaded_rows_ ? threads_ : 1; }
+  unsigned Threads_for(int32_t k) const {
+    if (k + 1 < threaded_rows_) return 1;
+    return threads_ == 0 ? Search_thread_count() : threads_;
+  }
 
   // Against the reference window of this start row; a window whose line has
   // drifted too far from it becomes the new reference.
@@ -282,7 +285,8 @@ class Start_row_windows {
   const float* ys_;
   // Windows whose columns are held at a time.
   int32_t part_;
-  // Threads for the row loops, for windows of threaded_rows_ rows or more.
+  // Threads for the row loops, for windows of threaded_rows_ rows or more
+  // (0: Search_thread_count()).
   unsigned threads_;
   int32_t threaded_rows_;
   bool every_row_loop_;
