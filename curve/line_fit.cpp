@@ -118,7 +118,7 @@ Residual_loop Loop_to_run(Residual_loop loop) {
 #if defined(__x86_64__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
   static const bool avx512 = __builtin_cpu_supports("avx512f");
-  if (loop == Residual_loop::Fastest) return avx512 ? Residual_loop::Avx512 : avx2 ? Residual_loop::Avx2 : Residual_loop::Plain;
+  if (loop == Residual_loop::Fastest) loop = avx512 ? Residual_loop::Avx512 : Residual_loop::Avx2;
   if (loop == Residual_loop::Avx512 && !avx512) return Residual_loop::Plain;
   if (loop == Residual_loop::Avx2 && !avx2) return Residual_loop::Plain;
   return loop;

@@ -42,8 +42,9 @@ void Run_pieces(int pieces, unsigned threads, const std::function<void(int)>& wo
     for (int piece = next++; piece < pieces; piece = next++) work(piece);
   };
   std::vector<std::thread> helpers;
-  const unsigned wanted = std::min(threads, static_cast<unsigned>(std::max(pieces, 1))) - 1;
-  for (unsigned t = 0; t < wanted; ++t) {
+  // The calling thread is one of them.
+  const unsigned threads_wanted = std::min(threads, static_cast<unsigned>(std::max(pieces, 1)));
+  for (unsigned t = 1; t < threads_wanted; ++t) {
     try {
       helpers.emplace_back(take_pieces);
     } catch (const std::system_error&) {
