@@ -219,13 +219,15 @@ class Start_row_windows {
     Run_pieces(pieces, Threads_for(k), sum_piece);
   }
 
-  // The windows of the next pass of a run of windows that need their row
-  // loop, after a pass of previous: 16, then the lanes of one pass, then
-  // one such pass on each thread that windows of k + 1 rows are worth.
+  // The windows of the next block of a run of windows that need their row
+  // loop, after a block of previous: 16, then the lanes of one pass, then
+  // four times as many up to one pass for each thread that windows of k + 1
+  // rows are worth. The block grows with the run, so that a run that ends
+  // soon leaves few sums unused.
   int32_t Next_block(int32_t previous, int32_t k) const {
     if (previous < 16) return 16;
     if (previous < Residual_lanes) return Residual_lanes;
-    return Residual_lanes * static_cast<int32_t>(Threads_for(k));
+    return std::min(4 * previous, Residual_lanes * static_cast<int32_t>(Threads_for(k)));
   }
 
   // The threads for passes over windows of k + 1 rows: one for windows

@@ -254,11 +254,12 @@ TEST(Fast_search_test, ColumnsHeldInShortPartsGiveIdenticalResults) {
 }
 
 // Every window with a line runs its row loop, so that the runs of them are
-// long: passes of 1, 16 and 64 windows, then of 64 for each thread, shared
-// among 1 to 8 threads from the shortest windows on (and the columns held in
-// parts in two rounds). Wherever the search stops inside a pass, on
-// whichever thread's piece, and whichever window raises, the results are
-// the plain ones, whatever the number of threads.
+// long: blocks of 1, 16 and 64 windows, then four times as many up to 64
+// for each thread, the passes of 64 shared among 1 to 8 threads from the
+// shortest windows on (and the columns held in parts in two rounds).
+// Wherever the search stops inside a block, on whichever thread's pass, and
+// whichever window raises, the results are the plain ones, whatever the
+// number of threads.
 TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
   const std::pair<unsigned, int32_t> rounds[] = {{1, 1 << 16}, {2, 12}, {3, 1 << 16}, {8, 64}};
   for (auto [threads, part] : rounds) {
@@ -285,10 +286,10 @@ TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
       Expect_identical(what.str(), Elastic_with(0, 1, curve.yield_force, layout));
     }
     // A line of 1 N a row that turns to 0.5 N a row at a knee: the windows
-    // that reach far past the knee fail (hi, at 2320 N, lies 20 to 640 rows
-    // past it), so that the search runs some 300 to 650 row loops before it
-    // stops (measured), in passes that end on different threads' pieces.
-    for (int32_t knee : {2299, 2149, 1999}) {
+    // that reach far past the knee fail (hi, at 2320 N, lies 20 to 1040 rows
+    // past it), so that the search runs some 300 to 1050 row loops before it
+    // stops (measured), in blocks that end on different threads' passes.
+    for (int32_t knee : {2299, 2149, 1999, 1799}) {
       Normal_numbers rng(static_cast<uint64_t>(knee));
       std::vector<float> xs, ys;
       for (int32_t r = 0; r < 3000; ++r) {
