@@ -307,6 +307,29 @@ TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
   }
 }
 
+// The same with a search's own layout (the processors available, from
+// windows of 65,536 rows on) on 150,000 rows of 0.02 N a row whose load
+// swings by +-30 N from row 114,100 on, which makes hi 114,500: the windows
+// that reach far into the swings fail, and their row loops, over some
+// 85,000 rows each, run on threads.
+TEST(Fast_search_test, RowLoopsOfLongWindowsOnTheProcessorsAvailableGiveIdenticalResults) {
+  Normal_numbers rng(11);
+  const int32_t swings_from = 114100;
+  std::vector<float> xs, ys;
+  for (int32_t r = 0; r < 150000; ++r) {
+    double swing = r < swings_from ? 0.2 * rng.Next() : (r % 2 ? 30 : -30);
+    xs.push_back(0.001f * static_cast<float>(r));
+    ys.push_back(static_cast<float>(0.02 * r + swing));
+  }
+  Load_curve(xs, ys);
+  Elastic_search_layout layout;
+  layout.row_loop_for_every_window = true;
+  Expect_identical("long windows into load swings", Elastic_with(0, 1, 2900.0f, layout));
+  Outcome fast = Run_search(Search_kind::Fast, Elastic_with(0, 1, 2900.0f, layout));
+  EXPECT_EQ(fast.result, 1) << fast;
+  EXPECT_LT(fast.last_row, swings_from + 100) << fast;  // not at hi
+}
+
 // Loads of +-1e20 alternate: the sums stay in range, the residual sum
 // (about 1e40) does not. Both searches must raise the overflow of the
 // residual, at the same window.
