@@ -286,7 +286,7 @@ TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
       Expect_identical(what.str(), Elastic_with(0, 1, curve.yield_force, layout));
     }
     // A line of 1 N a row that turns to 0.5 N a row at a knee: the windows
-    // that reach far past the knee fail (hi, at 2320 N, lies 20 to 1040 rows
+    // that reach far past the knee fail (hi, at 2320 N, lies 40 to 1040 rows
     // past it), so that the search runs some 300 to 1050 row loops before it
     // stops (measured), in blocks that end on different threads' passes.
     for (int32_t knee : {2299, 2149, 1999, 1799}) {
@@ -309,9 +309,9 @@ TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
 
 // The same with a search's own layout (the processors available, from
 // windows of 65,536 rows on) on 150,000 rows of 0.02 N a row whose load
-// swings by +-30 N from row 114,100 on, which makes hi 114,500: the windows
-// that reach far into the swings fail, and their row loops, over some
-// 85,000 rows each, run on threads.
+// swings by +-30 N from row 114,100 on, which brings hi to about 114,500:
+// the windows that reach far into the swings fail, and their row loops, over
+// some 85,000 rows each, run on threads.
 TEST(Fast_search_test, RowLoopsOfLongWindowsOnTheProcessorsAvailableGiveIdenticalResults) {
   Normal_numbers rng(11);
   const int32_t swings_from = 114100;
