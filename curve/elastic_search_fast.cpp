@@ -126,6 +126,7 @@ class Start_row_windows {
   // columns of the last; false when a float32 sum leaves the float range on
   // the way.
   bool Start(int32_t start, int32_t first_end) {
+    pieces_.reset();  // its threads are done with the last start row
     start_ = start;
     count_ = first_end - start + 1;
     judged_from_ = count_;
@@ -167,8 +168,13 @@ class Start_row_windows {
   // by more of them.
   float Exact_residual(int32_t end, float slope, float intercept) {
     int32_t k = end - start_;
-    if (k > exact_from_ || k <= exact_from_ - exact_count_) Sum_residuals_from(k);
-    float sum = exact_sums_[exact_from_ - k];
+    float sum = 0;
+    if (pieces_) {
+      sum = pieces_->Output((pieces_top_ - k) / Residual_lanes)[(pieces_top_ - k) % Residual_lanes];
+    } else {
+      if (k > exact_from_ || k <= exact_from_ - exact_count_) Sum_residuals_from(k);
+      sum = pieces_ ? pieces_->Output(0)[0] : exact_sums_[exact_from_ - k];
+    }
     // A sum beyond the float range: the checked row loop raises where
     // Line_fit does.
     if (!std::isfinite(sum)) sum = Residual_sum(xs_, ys_, start_, end, slope, intercept);
@@ -190,44 +196,53 @@ class Start_row_windows {
   }
 
   // The residual sums of the windows k, k - 1, ...: of k alone unless the
-  // window just above it needed its row loop too, else of more with each
-  // further pass of the run (none shorter than the search's shortest).
+  // window just above it needed its row loop too, else of 16, then of the
+  // lanes of a pass (none shorter than the search's shortest). A run that
+  // goes on past that, over windows worth threads, goes on in passes
+  // computed ahead on them (Sum_on_threads_from).
   void Sum_residuals_from(int32_t k) {
     bool run_of_undecided = exact_count_ > 0 && k == exact_from_ - exact_count_;
-    int32_t wanted = run_of_undecided ? Next_block(exact_count_, k) : 1;
+    if (run_of_undecided && exact_count_ == Residual_lanes && Threads_for(k) > 1) return Sum_on_threads_from(k);
+    int32_t wanted = !run_of_undecided ? 1 : exact_count_ < 16 ? 16 : Residual_lanes;
     exact_count_ = std::min(wanted, k - Window_span + 1);
     exact_from_ = k;
     Judge_down_to(k - exact_count_ + 1);
-    const size_t count = static_cast<size_t>(exact_count_);
-    if (exact_sums_.size() < count) exact_sums_.resize(count);
-    if (exact_lines_.size() < 2 * count) exact_lines_.resize(2 * count);
-    float* slopes = exact_lines_.data();
-    float* intercepts = slopes + count;
+    float slopes[Residual_lanes], intercepts[Residual_lanes];
     for (int32_t w = 0; w < exact_count_; ++w) {
       slopes[w] = slopes_[k - w];
       intercepts[w] = intercepts_[k - w];
     }
-    // A piece of the block: the windows of one pass.
-    auto sum_piece = [&](int piece) {
-      const int32_t first = piece * Residual_lanes;
-      const int lanes = static_cast<int>(std::min<int32_t>(Residual_lanes, exact_count_ - first));
-      Residual_sums_of_ending_rows(xs_, ys_, start_, start_ + k - first, lanes, slopes + first, intercepts + first,
-                                   exact_sums_.data() + first);
-    };
-    const int pieces = static_cast<int>((exact_count_ + Residual_lanes - 1) / Residual_lanes);
-    if (pieces == 1) return sum_piece(0);
-    Run_pieces(pieces, Threads_for(k), sum_piece);
+    Residual_sums_of_ending_rows(xs_, ys_, start_, start_ + k, exact_count_, slopes, intercepts, exact_sums_);
   }
 
-  // The windows of the next block of a run of windows that need their row
-  // loop, after a block of previous: 16, then the lanes of one pass, then
-  // four times as many up to one pass for each thread that windows of k + 1
-  // rows are worth. The block grows with the run, so that a run that ends
-  // soon leaves few sums unused.
-  int32_t Next_block(int32_t previous, int32_t k) const {
-    if (previous < 16) return 16;
-    if (previous < Residual_lanes) return Residual_lanes;
-    return std::min(4 * previous, Residual_lanes * static_cast<int32_t>(Threads_for(k)));
+  // The windows from k down, in passes of Residual_lanes windows (pieces)
+  // that threads compute ahead of the search, which takes their sums in its
+  // own order; what the search passes over is dropped. The pieces handed
+  // out ahead grow with the run, up to two for each thread, so that a run
+  // that ends soon leaves few sums unused.
+  void Sum_on_threads_from(int32_t k) {
+    const int32_t top = k;
+    const int count = static_cast<int>((top - Window_span) / Residual_lanes + 1);
+    const unsigned threads = Threads_for(k);
+    auto lanes_of = [top](int piece) {
+      return static_cast<int>(std::min<int32_t>(Residual_lanes, top - piece * Residual_lanes - Window_span + 1));
+    };
+    auto prepare = [this, top, lanes_of](int piece, float* lines) {
+      const int32_t highest = top - piece * Residual_lanes;
+      Judge_down_to(highest - lanes_of(piece) + 1);
+      for (int w = 0; w < lanes_of(piece); ++w) {
+        lines[w] = slopes_[highest - w];
+        lines[Residual_lanes + w] = intercepts_[highest - w];
+      }
+    };
+    auto work = [xs = xs_, ys = ys_, start = start_, top, lanes_of](int piece, const float* lines, float* sums) {
+      const int32_t highest = top - piece * Residual_lanes;
+      Residual_sums_of_ending_rows(xs, ys, start, start + highest, lanes_of(piece), lines, lines + Residual_lanes,
+                                   sums);
+    };
+    pieces_top_ = top;
+    pieces_ = std::make_unique<Ordered_pieces>(count, 2 * Residual_lanes, Residual_lanes, threads,
+                                               static_cast<int>(2 * threads), prepare, work);
   }
 
   // The threads for passes over windows of k + 1 rows: one for windows
@@ -301,12 +316,14 @@ class Start_row_windows {
   float* intercepts_ = nullptr;
   Window_verdict* verdicts_ = nullptr;
   // Residual sums of the windows exact_from_ down to exact_from_ -
-  // exact_count_ + 1 of this start row, and their lines (the slopes, then
-  // the intercepts, in the same order).
+  // exact_count_ + 1 of this start row.
   int32_t exact_from_ = 0;
   int32_t exact_count_ = 0;
-  std::vector<float> exact_sums_;
-  std::vector<float> exact_lines_;
+  float exact_sums_[Residual_lanes] = {};
+  // The passes on threads of a run that went on, from window pieces_top_
+  // down (none before).
+  std::unique_ptr<Ordered_pieces> pieces_;
+  int32_t pieces_top_ = 0;
 };
 
 // The start rows after the first are judged four at a time in one pass

@@ -254,10 +254,9 @@ TEST(Fast_search_test, ColumnsHeldInShortPartsGiveIdenticalResults) {
 }
 
 // Every window with a line runs its row loop, so that the runs of them are
-// long: blocks of 1, 16 and 64 windows, then four times as many up to 64
-// for each thread, the passes of 64 shared among 1 to 8 threads from the
-// shortest windows on (and the columns held in parts in two rounds).
-// Wherever the search stops inside a block, on whichever thread's pass, and
+// long: passes of 1, 16 and 64 windows, then passes of 64 computed ahead on
+// 1 to 8 threads from the shortest windows on (and the columns held in parts
+// in two rounds). Wherever the search stops, on whichever thread's pass, and
 // whichever window raises, the results are the plain ones, whatever the
 // number of threads.
 TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
@@ -288,7 +287,7 @@ TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
     // A line of 1 N a row that turns to 0.5 N a row at a knee: the windows
     // that reach far past the knee fail (hi, at 2320 N, lies 40 to 1040 rows
     // past it), so that the search runs some 300 to 1050 row loops before it
-    // stops (measured), in blocks that end on different threads' passes.
+    // stops (measured), on different threads' passes.
     for (int32_t knee : {2299, 2149, 1999, 1799}) {
       Normal_numbers rng(static_cast<uint64_t>(knee));
       std::vector<float> xs, ys;
