@@ -6,7 +6,8 @@
 // every end row. The residual is then judged without the row loop where the
 // certified bound of elastic_bound.h decides it, first quickly, then block by
 // block; only windows that stay undecided run the row loop of Line_fit,
-// up to sixteen consecutive ones in one pass once two in a row need it.
+// up to 64 consecutive ones in one pass once two in a row need it, and a
+// long run of long ones in passes that threads compute ahead of the search.
 // Windows are judged in growing chunks from the end row hi downwards, so
 // that a search that stops at once judges only a few. The columns and the
 // reference's sums are held for a part of the windows at a time
@@ -165,16 +166,13 @@ class Start_row_windows {
   // whose line Judge gave. Once two windows in a row need it, the windows
   // below, which the search takes next, get theirs in the same pass over
   // the rows: a long window the bound leaves undecided is mostly followed
-  // by more of them.
+  // by more of them (and by many more on a long curve, whose passes then
+  // run on threads, see Sum_on_threads_from).
   float Exact_residual(int32_t end, float slope, float intercept) {
     int32_t k = end - start_;
-    float sum = 0;
-    if (pieces_) {
-      sum = pieces_->Output((pieces_top_ - k) / Residual_lanes)[(pieces_top_ - k) % Residual_lanes];
-    } else {
-      if (k > exact_from_ || k <= exact_from_ - exact_count_) Sum_residuals_from(k);
-      sum = pieces_ ? pieces_->Output(0)[0] : exact_sums_[exact_from_ - k];
-    }
+    if (!pieces_ && (k > exact_from_ || k <= exact_from_ - exact_count_)) Sum_residuals_from(k);
+    float sum = pieces_ ? pieces_->Output((pieces_top_ - k) / Residual_lanes)[(pieces_top_ - k) % Residual_lanes]
+                        : exact_sums_[exact_from_ - k];
     // A sum beyond the float range: the checked row loop raises where
     // Line_fit does.
     if (!std::isfinite(sum)) sum = Residual_sum(xs_, ys_, start_, end, slope, intercept);
