@@ -116,6 +116,7 @@ const float* Ordered_pieces::Output(int piece) {
   }
   wanted_ = piece;
   next_ = std::max(next_, piece);
+  available_ = std::max(available_, piece);  // none is prepared for nothing
   Hand_out_up_to(piece, lock);
   while (!pieces_[static_cast<size_t>(piece)]->done) {
     if (next_ < available_)

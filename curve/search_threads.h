@@ -61,7 +61,7 @@ class Ordered_pieces {
   std::vector<std::unique_ptr<Piece>> pieces_;
   int wanted_ = 0;     // the piece asked for last: those below are not needed
   int next_ = 0;       // the next piece for a thread to take
-  int available_ = 0;  // pieces below it are prepared
+  int available_ = 0;  // pieces below it are prepared (or passed over)
   bool stop_ = false;
   std::vector<std::thread> helpers_;
 };

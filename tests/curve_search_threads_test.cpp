@@ -1,7 +1,7 @@
 // The threads of a long search: pieces computed ahead of their reader come
-// to it in its order, each computed at most once from the input prepared
-// for it, whatever the number of threads and whichever pieces the reader
-// passes over; and the count of threads follows what the host sets.
+// to it in its order, each prepared and computed at most once from the input
+// prepared for it, whatever the number of threads and whichever pieces the
+// reader passes over; and the count of threads follows what the host sets.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,7 +43,7 @@ TEST(Search_threads_test, PiecesComeInTheReadersOrderEachComputedOnce) {
           EXPECT_EQ(runs[static_cast<size_t>(piece)], 1) << piece;
         }
       }
-      for (size_t i = 1; i < prepared.size(); ++i) EXPECT_EQ(prepared[i], prepared[i - 1] + 1);  // in order, once
+      for (size_t i = 1; i < prepared.size(); ++i) EXPECT_LT(prepared[i - 1], prepared[i]);  // in order, once
     }
   }
 }
