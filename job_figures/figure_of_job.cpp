@@ -32,8 +32,8 @@ struct Channels {
 Channels Channels_of(const Job_outcome& outcome, const std::string& plot_path) {
   Channels channels;
   if (outcome.menus) channels = {outcome.menus->x_channel, outcome.menus->y_channel};
-  else channels = {outcome.curve.channels.size() > 1 ? 1u : 0u, 0};
-  size_t count = outcome.curve.channels.size();
+  else channels = {outcome.curve->channels.size() > 1 ? 1u : 0u, 0};
+  size_t count = outcome.curve->channels.size();
   if (channels.x >= count || channels.y >= count)
     throw Host_error(plot_path, "the component plots channels " + std::to_string(channels.x) + " (X) and " +
                                     std::to_string(channels.y) + " (Y), but the curve has " + std::to_string(count) +
@@ -516,7 +516,7 @@ Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_languag
     overlay.label = Specimen_name(outcome);
     try {
       Channels channels = Channels_of(outcome, outcome.job);
-      Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
+      Curve_view curve{outcome.curve->channels[channels.x], outcome.curve->channels[channels.y]};
       overlay.points.reserve(curve.Rows());
       for (size_t r = 0; r < curve.Rows(); ++r) overlay.points.push_back(curve.At(r));
     } catch (const Host_error&) {
@@ -531,7 +531,7 @@ Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_languag
 
 Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const std::string& plot_path) {
   Channels channels = Channels_of(outcome, plot_path);
-  Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
+  Curve_view curve{outcome.curve->channels[channels.x], outcome.curve->channels[channels.y]};
   Figure figure;
   figure.language = language;
   std::string method = Chinese(language) ? outcome.method : Method_english_name(outcome.method);

@@ -381,8 +381,8 @@ long long Test_database::Store(long long series, const Studio_test& test) {
                              : QStringLiteral("INSERT INTO tests (series_id, name, source, method, channels, settings,"
                                               " curve_names, curve_rows, curve, marks, specimen, result, standard,"
                                               " curve_check) VALUES (?, ?, ?, ?, ?, ?, ?, ?, zeroblob(?), ?, ?, ?, ?, ?)"));
-  QString names = Q(json(test.curve.names).dump());
-  size_t bytes = Curve_bytes(test.curve);
+  QString names = Q(json(test.curve->names).dump());
+  size_t bytes = Curve_bytes(*test.curve);
   // SQLite's blob I/O counts bytes in an int.
   if (bytes > static_cast<size_t>(std::numeric_limits<int>::max()))
     Fail("cannot store the test " + test.name,
@@ -394,18 +394,18 @@ long long Test_database::Store(long long series, const Studio_test& test) {
   query.addBindValue(Q(json(test.channels).dump()));
   query.addBindValue(test.settings ? QVariant(Q(Settings_json(*test.settings).dump())) : QVariant());
   query.addBindValue(names);
-  query.addBindValue(static_cast<qlonglong>(test.curve.Row_count()));
+  query.addBindValue(static_cast<qlonglong>(test.curve->Row_count()));
   query.addBindValue(static_cast<qlonglong>(bytes));
   query.addBindValue(Q(Marks_json(test.marks).dump()));
   query.addBindValue(Q(Specimen_json(test.specimen).dump()));
   query.addBindValue(test.result ? QVariant(Q(Result_json(*test.result).dump())) : QVariant());
   query.addBindValue(test.standard ? QVariant(Q(Standard_block_json(*test.standard).dump())) : QVariant());
-  query.addBindValue(Curve_check(names, test.curve));
+  query.addBindValue(Curve_check(names, *test.curve));
   if (test.id != 0) query.addBindValue(test.id);
   if (!query.exec()) Fail("cannot store the test " + test.name, query.lastError().text());
   long long id = test.id != 0 ? test.id : query.lastInsertId().toLongLong();
   try {
-    Write_curve(Native_handle(database), id, test.curve);
+    Write_curve(Native_handle(database), id, *test.curve);
   } catch (const std::runtime_error& error) {
     Fail("cannot store the test " + test.name, QString::fromUtf8(error.what()));
   }
@@ -460,7 +460,19 @@ Curve_table Stored_curve(const QSqlDatabase& database, long long id, const QStri
   return curve;
 }
 
-Studio_test Test_of(const QSqlQuery& query, const QSqlDatabase& database, const std::string& path) {
+// The caller's curve of that stored test, when it has the stored names and
+// rows and matches the stored check.
+const Shared_curve* Held_curve(const std::map<long long, Shared_curve>& held, long long id, const QString& names,
+                               long long rows, qlonglong check) {
+  auto found = held.find(id);
+  if (found == held.end() || static_cast<long long>(found->second->Row_count()) != rows ||
+      Q(json(found->second->names).dump()) != names || Curve_check(names, *found->second) != check)
+    return nullptr;
+  return &found->second;
+}
+
+Studio_test Test_of(const QSqlQuery& query, const QSqlDatabase& database, const std::string& path,
+                    const std::map<long long, Shared_curve>& held = {}) {
   Studio_test test;
   test.id = query.value(0).toLongLong();
   try {
@@ -475,9 +487,14 @@ Studio_test Test_of(const QSqlQuery& query, const QSqlDatabase& database, const 
     // Column 8 is the curve's type: blobs (and texts) are read in place.
     QString type = query.value(8).toString();
     bool in_place = type == QLatin1String("blob") || type == QLatin1String("text");
-    test.curve = (in_place ? Stored_curve : Curve_of_value)(database, test.id, query.value(6).toString(),
-                                                             query.value(7).toLongLong(), [&] { return stored(6); },
-                                                             query.value(13).toLongLong());
+    const Shared_curve* kept = Held_curve(held, test.id, query.value(6).toString(), query.value(7).toLongLong(),
+                                           query.value(13).toLongLong());
+    if (kept != nullptr)
+      test.curve = *kept;
+    else
+      test.curve = Share_curve((in_place ? Stored_curve : Curve_of_value)(database, test.id, query.value(6).toString(),
+                                                                         query.value(7).toLongLong(),
+                                                                         [&] { return stored(6); }, query.value(13).toLongLong()));
     test.marks = Marks_of(stored(9));
     test.specimen = Specimen_of(stored(10));
     if (!query.value(11).isNull()) test.result = Result_of(stored(11));
@@ -500,7 +517,10 @@ Studio_test Test_database::Load(long long id) const {
   return Test_of(query, QSqlDatabase::database(connection_), path_);
 }
 
-Series_load Test_database::Load_series(const std::string& lot) const {
+Series_load Test_database::Load_series(const std::string& lot, const std::vector<const Studio_test*>& held) const {
+  std::map<long long, Shared_curve> curves;
+  for (const Studio_test* test : held)
+    if (test->id != 0) curves.emplace(test->id, test->curve);
   QSqlQuery query(QSqlDatabase::database(connection_));
   query.prepare(QStringLiteral("SELECT %1 FROM tests JOIN series ON series.id = tests.series_id WHERE series.lot = ?"
                                " ORDER BY tests.id")
@@ -510,7 +530,7 @@ Series_load Test_database::Load_series(const std::string& lot) const {
   Series_load series;
   while (query.next()) {
     try {
-      series.tests.push_back(Test_of(query, QSqlDatabase::database(connection_), path_));
+      series.tests.push_back(Test_of(query, QSqlDatabase::database(connection_), path_, curves));
     } catch (const Host_error& damaged) {
       series.damaged.push_back(damaged.what());
     }

@@ -24,7 +24,7 @@ Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>
   outcome.job_read = Job_of(test, test.source);
   outcome.job_read.path = outcome.job;
   outcome.channel_names = test.channels;
-  outcome.curve = test.curve;
+  outcome.curve = test.curve;  // shared, not copied
   outcome.menus = menus;
   outcome.settings_file = Component_file_path("tmet.ini");
   if (!test.result) return outcome;

@@ -55,8 +55,8 @@ TEST_F(Studio_database_test, ReopenedTestEvaluatesToTheSameResults) {
   ASSERT_TRUE(Window().Open_database(QString::fromStdString(database)));
   ASSERT_TRUE(Window().Reopen_test(id)) << Window().Last_error().toStdString();
   const Studio_test& reopened = Window().Test();
-  EXPECT_EQ(reopened.curve.names, evaluated.curve.names);
-  EXPECT_EQ(reopened.curve.channels, evaluated.curve.channels);
+  EXPECT_EQ(reopened.curve->names, evaluated.curve->names);
+  EXPECT_EQ(reopened.curve->channels, evaluated.curve->channels);
   EXPECT_EQ(reopened.method, evaluated.method);
   ASSERT_TRUE(reopened.result.has_value());
   ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
@@ -205,7 +205,7 @@ TEST_P(Damaged_test_test, IsNamedAndTheOthersStayUsable) {
   ASSERT_EQ(loaded.tests.size(), 2u);
   EXPECT_EQ(loaded.tests[0].name, "steel_yield");
   EXPECT_EQ(loaded.tests[1].name, "compression");
-  EXPECT_EQ(loaded.tests[0].curve.channels, Open_test_file(Example("steel_yield.json")).curve.channels);
+  EXPECT_EQ(loaded.tests[0].curve->channels, Open_test_file(Example("steel_yield.json")).curve->channels);
   EXPECT_EQ(loaded.damaged, std::vector<std::string>{"test 2 (alloy_rp02) is damaged: " + GetParam().reason});
   try {
     store.Load(2);
