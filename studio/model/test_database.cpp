@@ -89,34 +89,32 @@ qlonglong Curve_check(const QString& names, long long rows, const QByteArray& bl
 size_t Curve_bytes(const Curve_table& curve) { return curve.channels.size() * curve.Row_count() * sizeof(float); }
 
 // The connection's own SQLite handle, for the curves' incremental blob I/O
-// (the samples go between the float columns and the file with no copy).
+// (the samples go from the file into the float columns with no copy).
 sqlite3* Native_handle(const QSqlDatabase& database) {
   QVariant handle = database.driver()->handle();
   if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
   return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// The curve column of a row opened for reading or writing; closed on leaving.
-class Curve_blob {
+// The curve column of a row opened for reading (SQLite's incremental blob
+// I/O: the samples go from the file into the channels with no copy between);
+// closed on leaving.
+class Stored_blob {
  public:
-  Curve_blob(sqlite3* handle, long long row, bool writing) : handle_(handle) {
+  Stored_blob(sqlite3* handle, long long row) : handle_(handle) {
     if (handle == nullptr) throw std::runtime_error("the SQLite driver gives no handle for the curve");
-    if (sqlite3_blob_open(handle, "main", "tests", "curve", row, writing ? 1 : 0, &blob_) != SQLITE_OK) {
+    if (sqlite3_blob_open(handle, "main", "tests", "curve", row, 0, &blob_) != SQLITE_OK) {
       std::string reason = sqlite3_errmsg(handle);
       sqlite3_blob_close(blob_);
       blob_ = nullptr;
       throw std::runtime_error(reason);
     }
   }
-  ~Curve_blob() { sqlite3_blob_close(blob_); }
-  Curve_blob(const Curve_blob&) = delete;
-  Curve_blob& operator=(const Curve_blob&) = delete;
+  ~Stored_blob() { sqlite3_blob_close(blob_); }
+  Stored_blob(const Stored_blob&) = delete;
+  Stored_blob& operator=(const Stored_blob&) = delete;
 
   size_t Size() const { return static_cast<size_t>(sqlite3_blob_bytes(blob_)); }
-  void Write(const void* bytes, size_t size, size_t offset) {
-    if (sqlite3_blob_write(blob_, bytes, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(handle_));
-  }
   void Read(void* bytes, size_t size, size_t offset) const {
     if (sqlite3_blob_read(blob_, bytes, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(handle_));
@@ -135,21 +133,21 @@ qlonglong Curve_check(const QString& names, const Curve_table& curve) {
   return check.Value();
 }
 
-// The samples written into the row's curve column (made as a zero blob of
-// their size), channel after channel, from the float columns themselves.
-void Write_curve(sqlite3* handle, long long row, const Curve_table& curve) {
-  Curve_blob blob(handle, row, true);
-  size_t offset = 0;
-  for (const std::vector<float>& channel : curve.channels) {
-    size_t size = channel.size() * sizeof(float);
-    if (size != 0) blob.Write(channel.data(), size, offset);
-    offset += size;
-  }
+// The samples as the column holds them: the channels one after the other.
+// SQLite builds the row's record around the bound value (the curve is not
+// the last column, so a zero blob filled in place afterwards would be
+// expanded in memory as well): this one block is the least a save takes.
+QByteArray Curve_blob(const Curve_table& curve) {
+  QByteArray blob;
+  blob.reserve(static_cast<qsizetype>(Curve_bytes(curve)));
+  for (const std::vector<float>& channel : curve.channels)
+    blob.append(reinterpret_cast<const char*>(channel.data()), static_cast<qsizetype>(channel.size() * sizeof(float)));
+  return blob;
 }
 
 // The check of a stored curve read in pieces, for a curve that cannot be
 // taken as the channels named (its size or its names damaged).
-qlonglong Check_of_stored(const Curve_blob& blob, const QString& names, long long rows) {
+qlonglong Check_of_stored(const Stored_blob& blob, const QString& names, long long rows) {
   Curve_check_sum check(names, rows);
   std::vector<char> piece(1 << 16);
   for (size_t offset = 0; offset < blob.Size(); offset += piece.size()) {
@@ -372,21 +370,21 @@ void Test_database::Save_all(const std::string& lot, const std::vector<Studio_te
 }
 
 long long Test_database::Store(long long series, const Studio_test& test) {
-  QSqlDatabase database = QSqlDatabase::database(connection_);
-  QSqlQuery query(database);
+  QSqlQuery query(QSqlDatabase::database(connection_));
   query.prepare(test.id != 0 ? QStringLiteral("UPDATE tests SET series_id = ?, name = ?, source = ?, method = ?,"
-                                              " channels = ?, settings = ?, curve_names = ?, curve_rows = ?,"
-                                              " curve = zeroblob(?), marks = ?, specimen = ?, result = ?, standard = ?,"
-                                              " curve_check = ?, saved = CURRENT_TIMESTAMP WHERE id = ?")
+                                              " channels = ?, settings = ?, curve_names = ?, curve_rows = ?, curve = ?,"
+                                              " marks = ?, specimen = ?, result = ?, standard = ?, curve_check = ?,"
+                                              " saved = CURRENT_TIMESTAMP WHERE id = ?")
                              : QStringLiteral("INSERT INTO tests (series_id, name, source, method, channels, settings,"
                                               " curve_names, curve_rows, curve, marks, specimen, result, standard,"
-                                              " curve_check) VALUES (?, ?, ?, ?, ?, ?, ?, ?, zeroblob(?), ?, ?, ?, ?, ?)"));
+                                              " curve_check) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
   QString names = Q(json(test.curve->names).dump());
-  size_t bytes = Curve_bytes(*test.curve);
-  // SQLite's blob I/O counts bytes in an int.
-  if (bytes > static_cast<size_t>(std::numeric_limits<int>::max()))
+  long long rows = static_cast<long long>(test.curve->Row_count());
+  if (Curve_bytes(*test.curve) > static_cast<size_t>(std::numeric_limits<int>::max()))
     Fail("cannot store the test " + test.name,
-         QStringLiteral("its curve of %1 bytes is larger than a series file holds").arg(static_cast<qulonglong>(bytes)));
+         QStringLiteral("its curve of %1 bytes is larger than a series file holds")
+             .arg(static_cast<qulonglong>(Curve_bytes(*test.curve))));
+  QByteArray blob = Curve_blob(*test.curve);
   query.addBindValue(series);
   query.addBindValue(Q(test.name));
   query.addBindValue(Q(test.source));
@@ -394,22 +392,16 @@ long long Test_database::Store(long long series, const Studio_test& test) {
   query.addBindValue(Q(json(test.channels).dump()));
   query.addBindValue(test.settings ? QVariant(Q(Settings_json(*test.settings).dump())) : QVariant());
   query.addBindValue(names);
-  query.addBindValue(static_cast<qlonglong>(test.curve->Row_count()));
-  query.addBindValue(static_cast<qlonglong>(bytes));
+  query.addBindValue(static_cast<qlonglong>(rows));
+  query.addBindValue(blob);
   query.addBindValue(Q(Marks_json(test.marks).dump()));
   query.addBindValue(Q(Specimen_json(test.specimen).dump()));
   query.addBindValue(test.result ? QVariant(Q(Result_json(*test.result).dump())) : QVariant());
   query.addBindValue(test.standard ? QVariant(Q(Standard_block_json(*test.standard).dump())) : QVariant());
-  query.addBindValue(Curve_check(names, *test.curve));
+  query.addBindValue(Curve_check(names, rows, blob));
   if (test.id != 0) query.addBindValue(test.id);
   if (!query.exec()) Fail("cannot store the test " + test.name, query.lastError().text());
-  long long id = test.id != 0 ? test.id : query.lastInsertId().toLongLong();
-  try {
-    Write_curve(Native_handle(database), id, *test.curve);
-  } catch (const std::runtime_error& error) {
-    Fail("cannot store the test " + test.name, QString::fromUtf8(error.what()));
-  }
-  return id;
+  return test.id != 0 ? test.id : query.lastInsertId().toLongLong();
 }
 
 namespace {
@@ -433,7 +425,7 @@ Curve_table Curve_of_value(const QSqlDatabase& database, long long id, const QSt
 // taken over the same samples.
 Curve_table Stored_curve(const QSqlDatabase& database, long long id, const QString& names_text, long long rows,
                          const std::function<json()>& names, qlonglong check) {
-  Curve_blob blob(Native_handle(database), id, false);
+  Stored_blob blob(Native_handle(database), id);
   Curve_table curve;
   bool named = true;
   try {
