@@ -165,9 +165,13 @@ Figure Curve_view::Make_figure() const {
     if (!standard_) standard_ = Standard_report_of(outcome.job_read, outcome);
     outcome.standard = *standard_;
   }
-  figure = Figure_of_job(outcome, language_, test_->source);
+  // The rows shown, as many as four columns a pixel can show (and as
+  // finely across a zoomed window): a long curve is not held whole again.
+  job_figures::Screen_curve drawn{visible_, 4 * static_cast<size_t>(screen.width), std::nullopt};
+  double per_mm = Per_millimetre(units_.length);
+  if (view_fixed_) drawn.window = std::make_pair(view_.x_low / per_mm, view_.x_high / per_mm);
+  figure = Figure_of_job(outcome, language_, test_->source, &drawn);
   Scale_figure(figure, units_);
-  if (figure.curve.size() > visible_) figure.curve.resize(visible_);
   // The specimen line names the area the evaluation calculated; the form
   // shows the values before.
   if (!test_->result) figure.subtitle.clear();
