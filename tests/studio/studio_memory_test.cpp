@@ -1,11 +1,16 @@
 // The memory a long curve takes in the workstation: the series file stores
 // and reads a curve with no more copies than SQLite's record needs (a child
 // process doing it with its address space limited), and the series and the
-// test on screen hold one curve between them.
+// test on screen hold one curve between them; the view draws a long curve
+// from the rows worth drawing.
+#include <algorithm>
+#include <fstream>
+
 #include "studio_test_support.h"
 
 using namespace tmet;
 using namespace tmet::jobs;
+using namespace tmet::figure;
 using namespace tmet::studio;
 
 namespace {
@@ -36,6 +41,31 @@ TEST_F(Studio_memory_test, TheSeriesAndTheTestOnScreenHoldOneCurve) {
   ASSERT_TRUE(Window().Save_test()) << Window().Last_error().toStdString();
   EXPECT_EQ(Window().Series()[0].curve.get(), Window().Test().curve.get());
   EXPECT_EQ(Window().Series()[0].curve->channels, Open_test_file(job.toStdString()).curve->channels);
+}
+
+// A long curve on screen: the view's figure keeps a few points for each of
+// its columns, not every row, with the curve's ranges exactly; a live test
+// so far shows only the rows arrived.
+TEST_F(Studio_memory_test, TheViewKeepsTheRowsWorthDrawingOfALongCurve) {
+  std::filesystem::path csv = Folder() / "long.csv";
+  {
+    std::ofstream out(csv);
+    out << "负荷,变形\n";
+    for (int r = 0; r < 300000; ++r) out << (r % 7) * 10 + r * 0.05 << "," << r * 1e-5 << "\n";
+  }
+  ASSERT_TRUE(Window().Open_file(QString::fromStdString(csv.string()))) << Window().Last_error().toStdString();
+  const Curve_table& curve = *Window().Test().curve;
+  const Figure& shown = Window().View()->Shown_figure();
+  size_t width = static_cast<size_t>(Window().View()->width());
+  EXPECT_LE(shown.curve.size(), 2 * 4 * 4 * width);
+  auto x_range = std::minmax_element(shown.curve.begin(), shown.curve.end(), [](auto& a, auto& b) { return a.x < b.x; });
+  auto y_range = std::minmax_element(shown.curve.begin(), shown.curve.end(), [](auto& a, auto& b) { return a.y < b.y; });
+  EXPECT_EQ(x_range.first->x, *std::min_element(curve.channels[1].begin(), curve.channels[1].end()));
+  EXPECT_EQ(x_range.second->x, *std::max_element(curve.channels[1].begin(), curve.channels[1].end()));
+  EXPECT_EQ(y_range.first->y, *std::min_element(curve.channels[0].begin(), curve.channels[0].end()) / 1000.0);
+  EXPECT_EQ(y_range.second->y, *std::max_element(curve.channels[0].begin(), curve.channels[0].end()) / 1000.0);
+  Window().View()->Set_visible_rows(1000);
+  for (const Figure_xy& p : Window().View()->Shown_figure().curve) EXPECT_LE(p.x, curve.channels[1][999]);
 }
 
 }  // namespace
