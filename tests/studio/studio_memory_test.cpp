@@ -50,22 +50,23 @@ TEST_F(Studio_memory_test, TheViewKeepsTheRowsWorthDrawingOfALongCurve) {
   std::filesystem::path csv = Folder() / "long.csv";
   {
     std::ofstream out(csv);
-    out << "负荷,变形\n";
-    for (int r = 0; r < 300000; ++r) out << (r % 7) * 10 + r * 0.05 << "," << r * 1e-5 << "\n";
+    out << "负荷,变形\n";  // both rise, the load with a small scatter
+    for (int r = 0; r < 300000; ++r) out << r * 0.05 + (r % 7) * 0.01 << "," << r * 1e-5 << "\n";
   }
   ASSERT_TRUE(Window().Open_file(QString::fromStdString(csv.string()))) << Window().Last_error().toStdString();
-  const Curve_table& curve = *Window().Test().curve;
+  const std::vector<float>& xs = Window().Test().curve->channels[Window().View()->Extension_channel()];
+  const std::vector<float>& ys = Window().Test().curve->channels[Window().View()->Force_channel()];
   const Figure& shown = Window().View()->Shown_figure();
   size_t width = static_cast<size_t>(Window().View()->width());
   EXPECT_LE(shown.curve.size(), 2 * 4 * 4 * width);
   auto x_range = std::minmax_element(shown.curve.begin(), shown.curve.end(), [](auto& a, auto& b) { return a.x < b.x; });
   auto y_range = std::minmax_element(shown.curve.begin(), shown.curve.end(), [](auto& a, auto& b) { return a.y < b.y; });
-  EXPECT_EQ(x_range.first->x, *std::min_element(curve.channels[1].begin(), curve.channels[1].end()));
-  EXPECT_EQ(x_range.second->x, *std::max_element(curve.channels[1].begin(), curve.channels[1].end()));
-  EXPECT_EQ(y_range.first->y, *std::min_element(curve.channels[0].begin(), curve.channels[0].end()) / 1000.0);
-  EXPECT_EQ(y_range.second->y, *std::max_element(curve.channels[0].begin(), curve.channels[0].end()) / 1000.0);
+  EXPECT_EQ(x_range.first->x, *std::min_element(xs.begin(), xs.end()));
+  EXPECT_EQ(x_range.second->x, *std::max_element(xs.begin(), xs.end()));
+  EXPECT_EQ(y_range.first->y, *std::min_element(ys.begin(), ys.end()) / 1000.0);
+  EXPECT_EQ(y_range.second->y, *std::max_element(ys.begin(), ys.end()) / 1000.0);
   Window().View()->Set_visible_rows(1000);
-  for (const Figure_xy& p : Window().View()->Shown_figure().curve) EXPECT_LE(p.x, curve.channels[1][999]);
+  for (const Figure_xy& p : Window().View()->Shown_figure().curve) EXPECT_LE(p.x, *std::max_element(xs.begin(), xs.begin() + 1000));
 }
 
 }  // namespace
