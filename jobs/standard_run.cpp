@@ -201,5 +201,7 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
 
 void Prepare_standard_buffers() { Standard_buffers(); }
 
+void Release_standard_buffers() { Standard_buffers() = Standard_copies(); }
+
 }  // namespace tmet::jobs
 

@@ -37,7 +37,10 @@ Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>
   outcome.points = result.points;
   outcome.line = result.line;
   outcome.messages = result.messages;
-  if (with_standard) outcome.standard = Standard_report_of(outcome.job_read, outcome);
+  if (with_standard) {
+    outcome.standard = Standard_report_of(outcome.job_read, outcome);
+    Release_standard_buffers();  // the window's thread evaluates now and then
+  }
   return outcome;
 }
 

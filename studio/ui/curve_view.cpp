@@ -162,7 +162,10 @@ Figure Curve_view::Make_figure() const {
   }
   Job_outcome outcome = Outcome_of(*test_, menus_, false);
   if (test_->result) {
-    if (!standard_) standard_ = Standard_report_of(outcome.job_read, outcome);
+    if (!standard_) {
+      standard_ = Standard_report_of(outcome.job_read, outcome);
+      Release_standard_buffers();  // not held with the figure
+    }
     outcome.standard = *standard_;
   }
   // The rows shown, as many as four columns a pixel can show (and as
