@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sqlite3.h>
@@ -33,8 +34,8 @@ std::string S(const QVariant& value) { return value.toString().toStdString(); }
 // The check stored beside a curve: FNV-1a over its channel names, its row
 // count and its samples (eight bytes at a time), so that a change of any of
 // them, such as bytes of the file overwritten, is found when it is read.
-// Taken piece by piece as the samples are written or read, so that the curve
-// never needs to be in memory as one block.
+// Taken piece by piece (channel after channel as a curve is read), so that
+// the samples need not be in memory as one block for it.
 class Curve_check_sum {
  public:
   Curve_check_sum(const QString& names, long long rows) {
@@ -380,10 +381,15 @@ long long Test_database::Store(long long series, const Studio_test& test) {
                                               " curve_check) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
   QString names = Q(json(test.curve->names).dump());
   long long rows = static_cast<long long>(test.curve->Row_count());
-  if (Curve_bytes(*test.curve) > static_cast<size_t>(std::numeric_limits<int>::max()))
+  // SQLite's largest value (a billion bytes unless built otherwise).
+  sqlite3* handle = Native_handle(QSqlDatabase::database(connection_));
+  size_t largest = handle != nullptr ? static_cast<size_t>(sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1))
+                                     : static_cast<size_t>(std::numeric_limits<int>::max());
+  if (Curve_bytes(*test.curve) > largest)
     Fail("cannot store the test " + test.name,
-         QStringLiteral("its curve of %1 bytes is larger than a series file holds")
-             .arg(static_cast<qulonglong>(Curve_bytes(*test.curve))));
+         QStringLiteral("its curve of %1 bytes is more than the series file holds in one value (%2 bytes)")
+             .arg(static_cast<qulonglong>(Curve_bytes(*test.curve)))
+             .arg(static_cast<qulonglong>(largest)));
   QByteArray blob = Curve_blob(*test.curve);
   query.addBindValue(series);
   query.addBindValue(Q(test.name));
@@ -491,6 +497,9 @@ Studio_test Test_of(const QSqlQuery& query, const QSqlDatabase& database, const 
     test.specimen = Specimen_of(stored(10));
     if (!query.value(11).isNull()) test.result = Result_of(stored(11));
     if (!query.value(12).isNull()) test.standard = Read_standard_block(stored(12), path);
+  } catch (const std::bad_alloc&) {
+    throw Host_error(path, "test " + std::to_string(test.id) + (test.name.empty() ? "" : " (" + Excerpt(test.name) + ")") +
+                               " cannot be read: out of memory");
   } catch (const std::exception& error) {
     throw Host_error(path, "test " + std::to_string(test.id) + (test.name.empty() ? "" : " (" + Excerpt(test.name) + ")") +
                                " is damaged: " + error.what());
