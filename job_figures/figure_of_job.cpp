@@ -1,7 +1,5 @@
 #include "job_figures/figure_of_job.h"
 
-#include "figure/curve_decimation.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <optional>
 
 #include <tmet/status_meanings.h>
+#include "figure/curve_decimation.h"
 #include "job_figures/figure_words.h"
 #include "jobs/host_error.h"
 #include "jobs/output.h"

@@ -68,6 +68,12 @@ int Store_and_read(const std::string& database, size_t rows, size_t slack) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer keeps freed blocks mapped for a while to catch their use:
+// the save's blocks would count against the limit of the read after it.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0"; }
+#endif
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: tmet_studio_memory_probe DATABASE ROWS SLACK_MB\n");
