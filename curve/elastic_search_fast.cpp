@@ -216,9 +216,9 @@ class Start_row_windows {
   // The windows from k down, in passes of Residual_lanes windows (pieces)
   // that threads compute ahead of the search, which takes their sums in its
   // own order; what the search passes over is dropped. The pieces handed
-  // out ahead grow with the run up to two more than the threads (one slow
-  // pass leaves the others work), so that a run that ends soon leaves few
-  // sums unused.
+  // out ahead grow with the run up to two for each thread (a slow pass
+  // leaves the others work), so that a run that ends soon leaves few sums
+  // unused.
   void Sum_on_threads_from(int32_t k) {
     const int32_t top = k;
     const int count = static_cast<int>((top - Window_span) / Residual_lanes + 1);
@@ -241,7 +241,7 @@ class Start_row_windows {
     };
     pieces_top_ = top;
     pieces_ = std::make_unique<Ordered_pieces>(count, 2 * Residual_lanes, Residual_lanes, threads,
-                                               static_cast<int>(threads) + 2, prepare, work);
+                                               static_cast<int>(2 * threads), prepare, work);
   }
 
   // The threads for passes over windows of k + 1 rows: one for windows
