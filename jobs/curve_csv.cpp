@@ -206,7 +206,7 @@ class Curve_reader {
   void Read_row(std::string_view line);
   bool Read_plain_row(std::string_view line);
   const char* Plain_values(const char* at, const char* end, float* values) const;
-  const char* Read_plain_line(const char* line, const char* text_end);
+  const char* Read_plain_lines(const char* line, const char* text_end);
   void Read_row_checked(std::string_view line);
   [[noreturn]] void Fail_field_count(std::string_view line, size_t fields) const;
   [[noreturn]] void Fail_value(std::string_view field, size_t column, Field_reading reading) const;
@@ -240,12 +240,8 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header
   bool newline_known = false;
   while (start < chunk.size()) {
     if (header_read_ && usual_rows_at_once_) {
-      if (const char* next_line = Read_plain_line(data + start, data + chunk.size())) {
-        size_t next = static_cast<size_t>(next_line - data);
-        bytes_read_ += next - start;
-        start = next;
-        continue;
-      }
+      start = static_cast<size_t>(Read_plain_lines(data + start, data + chunk.size()) - data);
+      if (start == chunk.size()) break;
     }
     if (!newline_known || newline < start) {
       const void* found = std::memchr(data + start, '\n', chunk.size() - start);
@@ -436,6 +432,40 @@ bool Curve_reader::Read_plain_row(std::string_view line) {
   return true;
 }
 
+// fast_float::from_chars of a double with its usual case inlined into the
+// row loop: at most 19 digits making a mantissa of at most 2^53 and a power
+// of ten of at most 22, whose exact quotient or product (Clinger's fast
+// path, as fast_float takes it where the rounding is to nearest) is the
+// correctly rounded double. Any other number is read by fast_float itself.
+[[gnu::always_inline]] inline fast_float::from_chars_result Read_double(const char* at, const char* end, double& number) {
+  using Double = fast_float::binary_format<double>;
+  fast_float::parsed_number_string digits = fast_float::parse_number_string(at, end, fast_float::parse_options{});
+  if (digits.valid && !digits.too_many_digits && Double::min_exponent_fast_path() <= digits.exponent &&
+      digits.exponent <= Double::max_exponent_fast_path() && digits.mantissa <= Double::max_mantissa_fast_path() &&
+      fast_float::detail::rounds_to_nearest()) {
+    number = static_cast<double>(digits.mantissa);
+    number = digits.exponent < 0 ? number / Double::exact_power_of_ten(-digits.exponent)
+                                 : number * Double::exact_power_of_ten(digits.exponent);
+    if (digits.negative) number = -number;
+    return {digits.lastmatch, std::errc()};
+  }
+  return fast_float::from_chars(at, end, number);
+}
+
+// One value of a usual row at its first byte: the byte after it, or nullptr
+// where it is not a number Parse_float reads. Only a zero can come from
+// digits beyond the double range once the infinities (and NaN) are out.
+[[gnu::always_inline]] inline const char* Plain_value(const char* at, const char* end, float& value) {
+  if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return nullptr;
+  double number = 0;
+  auto [stop, error] = Read_double(at, end, number);
+  if (error != std::errc() || !(std::fabs(number) <= std::numeric_limits<float>::max()) ||
+      (number == 0 && Beyond_double_range(at, stop, number)))
+    return nullptr;
+  value = static_cast<float>(number);  // the curve's own precision
+  return stop;
+}
+
 // The values of a usual row as Read_plain_row takes them, with the blanks
 // after the last; nullptr where the row is not usual. A line holds a CR
 // only as its last byte (Feed ends a line at any other), so none is met
@@ -443,19 +473,12 @@ bool Curve_reader::Read_plain_row(std::string_view line) {
 const char* Curve_reader::Plain_values(const char* at, const char* end, float* values) const {
   size_t columns = table_.names.size();
   bool tab_separated = separator_ == '\t';
+  auto blank = [tab_separated](char c) { return c == ' ' || (c == '\t' && !tab_separated); };
   for (size_t k = 0; k < columns; ++k) {
-    while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
-    if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return nullptr;
-    double number = 0;
-    auto [stop, error] = fast_float::from_chars(at, end, number);
-    // Only a zero can come from digits beyond the double range once the
-    // infinities are out.
-    if (error != std::errc() || !std::isfinite(number) || (number == 0 && Beyond_double_range(at, stop, number)) ||
-        std::fabs(number) > std::numeric_limits<float>::max())
-      return nullptr;
-    values[k] = static_cast<float>(number);  // the curve's own precision
-    at = stop;
-    while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
+    while (at < end && blank(*at)) ++at;
+    at = Plain_value(at, end, values[k]);
+    if (!at) return nullptr;
+    while (at < end && blank(*at)) ++at;
     if (k + 1 < columns) {
       if (at == end || *at != separator_) return nullptr;
       ++at;
@@ -464,19 +487,23 @@ const char* Curve_reader::Plain_values(const char* at, const char* end, float* v
   return at;
 }
 
-// A usual row and its line end (LF or CR LF) read straight from the text
-// at line, without finding the line first: the start of the next line, or
-// nullptr (nothing stored) for any other line, which Feed then takes
-// apart line by line.
-const char* Curve_reader::Read_plain_line(const char* line, const char* text_end) {
+// The usual rows and their line ends (LF or CR LF) read straight from the
+// text at line, one after the other, without finding the lines first: the
+// start of the first line that is not one (nothing stored for it), which
+// Feed then takes apart line by line.
+const char* Curve_reader::Read_plain_lines(const char* line, const char* text_end) {
   float values[Most_curve_columns];
-  const char* at = Plain_values(line, text_end, values);
-  if (at && at < text_end && *at == '\r') ++at;
-  if (!at || at == text_end || *at != '\n' || static_cast<size_t>(at - line) > Longest_curve_line) return nullptr;
-  ++line_number_;
-  if (++rows_seen_ == 1024) Reserve_rows();
-  for (size_t k = 0; k < table_.names.size(); ++k) table_.channels[k].push_back(values[k]);
-  return at + 1;
+  size_t columns = table_.names.size();
+  while (true) {
+    const char* at = Plain_values(line, text_end, values);
+    if (at && at < text_end && *at == '\r') ++at;
+    if (!at || at == text_end || *at != '\n' || static_cast<size_t>(at - line) > Longest_curve_line) return line;
+    ++line_number_;
+    if (++rows_seen_ == 1024) Reserve_rows();
+    for (size_t k = 0; k < columns; ++k) table_.channels[k].push_back(values[k]);
+    bytes_read_ += static_cast<size_t>(at + 1 - line);
+    line = at + 1;
+  }
 }
 
 void Curve_reader::Read_row_checked(std::string_view line) {
