@@ -1,15 +1,18 @@
 #include "jobs/curve_csv.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -131,6 +134,51 @@ Field_reading Parse_float_decimal_comma(std::string_view field, float& value) {
   return Parse_float(pointed, value);
 }
 
+// Runs work(k) for every k below count on up to threads threads, the
+// caller's among them, each taking the next k as it becomes free; a helper
+// thread that cannot be started leaves its share to the others. work must
+// not throw.
+template <class Work>
+void Share_out(size_t count, size_t threads, Work work) {
+  std::atomic<size_t> next{0};
+  auto take = [&] {
+    for (size_t k = next++; k < count; k = next++) work(k);
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (size_t t = 1; t < std::min(threads, count); ++t) helpers.emplace_back(take);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  take();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// Has the kernel map the pages of each column's room for rows (its storage
+// past its values), on up to threads threads side by side, before the rows
+// are copied in one after the other: the first write to a fresh page costs
+// a page fault, and faults on several processors cost the time of one.
+// A column on huge pages is cut at 2 MiB, so that no huge page is shared by
+// two threads; a kernel without MADV_POPULATE_WRITE changes nothing.
+void Map_column_rooms(std::vector<std::vector<float>>& columns, size_t threads) {
+  constexpr uintptr_t page = 4096;
+  std::vector<std::pair<uintptr_t, uintptr_t>> slices;
+  for (std::vector<float>& column : columns) {
+    bool huge = column.capacity() * sizeof(float) >= Huge_page_threshold && Huge_pages_left_to_us();
+    uintptr_t slice = huge ? Huge_page_size : uintptr_t{256} << 10;
+    uintptr_t from = (reinterpret_cast<uintptr_t>(column.data() + column.size()) + page - 1) & ~(page - 1);
+    uintptr_t to = reinterpret_cast<uintptr_t>(column.data() + column.capacity()) & ~(page - 1);
+    while (from < to) {
+      uintptr_t end = std::min(to, (from & ~(slice - 1)) + slice);
+      slices.emplace_back(from, end);
+      from = end;
+    }
+  }
+  Share_out(slices.size(), threads, [&](size_t k) {
+    (void)::madvise(reinterpret_cast<void*>(slices[k].first), slices[k].second - slices[k].first, MADV_POPULATE_WRITE);
+  });
+}
+
 // A line of the text that is wrong, counted from the first line the reader
 // was given; the file's name and the line's number in the file are added
 // where the whole file is known.
@@ -198,8 +246,9 @@ class Curve_reader {
     if (bytes > Longest_curve_line) Fail_too_long(line_number_ + 1);
   }
 
-  // Appends the rows a piece's reader read and counts its lines.
-  void Join(Curve_reader& piece, size_t piece_bytes);
+  // Appends the rows a piece's reader read and counts its lines; the room
+  // reserved for the rows is mapped on threads threads.
+  void Join(Curve_reader& piece, size_t piece_bytes, size_t threads);
 
   void Take_line(std::string_view line);
   void Read_header(std::string_view line);
@@ -326,25 +375,13 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
     }
     readings.push_back({Curve_reader(*this, std::move(columns)), nullptr});
   }
-  std::atomic<size_t> next{0};
-  auto read_pieces = [&] {
-    for (size_t k = next++; k < pieces.size(); k = next++) {
-      try {
-        readings[k].reader.Feed_piece(pieces[k]);
-      } catch (...) {
-        readings[k].failure = std::current_exception();
-      }
+  Share_out(pieces.size(), threads, [&](size_t k) {
+    try {
+      readings[k].reader.Feed_piece(pieces[k]);
+    } catch (...) {
+      readings[k].failure = std::current_exception();
     }
-  };
-  // A helper that cannot be started leaves its pieces to the others.
-  std::vector<std::thread> helpers;
-  try {
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read_pieces);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
-  }
-  read_pieces();
-  for (std::thread& helper : helpers) helper.join();
+  });
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (readings[k].failure) {
       try {
@@ -353,13 +390,13 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
         Fail(line_number_ + failure.line, failure.what);
       }
     }
-    Join(readings[k].reader, pieces[k].size());
+    Join(readings[k].reader, pieces[k].size(), threads);
   }
   if (!at_end) Check_unfinished_line(rest.size() - complete);
   return used + complete;
 }
 
-void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes) {
+void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes, size_t threads) {
   size_t rows = piece.table_.Row_count();
   bool reserve = rows_seen_ < 1024 && rows_seen_ + rows >= 1024;
   for (size_t k = 0; k < table_.channels.size(); ++k) {
@@ -370,7 +407,9 @@ void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes) {
   line_number_ += piece.line_number_;
   bytes_read_ += piece_bytes;
   spare_columns_.push_back(std::move(piece.table_.channels));
-  if (reserve) Reserve_rows();
+  if (!reserve) return;
+  Reserve_rows();
+  Map_column_rooms(table_.channels, threads);
 }
 
 void Curve_reader::Take_line(std::string_view line) {
@@ -597,35 +636,84 @@ Curve_table Reading_of(const std::string& path, Read read) {
   }
 }
 
+// What reading a slice of a file gave: the bytes read, and the error that
+// stopped it short of the slice's end (0 at the end of the file).
+struct Slice_read {
+  size_t bytes = 0;
+  int error = 0;
+};
+
+Slice_read Read_slice(int descriptor, char* into, size_t want, uint64_t offset) {
+  Slice_read read;
+  while (read.bytes < want) {
+    ssize_t got = ::pread(descriptor, into + read.bytes, want - read.bytes, static_cast<off_t>(offset + read.bytes));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) read.error = errno;
+    if (got <= 0) break;
+    read.bytes += static_cast<size_t>(got);
+  }
+  return read;
+}
+
+// The least a thread reads of a block read on several.
+constexpr size_t Smallest_read_slice = 256 << 10;
+
+// Fills into with up to want bytes of the file from offset, on up to
+// threads threads, each a slice of its own, so that the fresh pages of a
+// first block are mapped and filled side by side: the bytes up to the end
+// of the file, want unless it ends first.
+size_t Read_block(const Input_file& file, const std::string& path, char* into, size_t want, uint64_t offset,
+                  size_t threads) {
+  size_t slices = std::clamp<size_t>(want / Smallest_read_slice, 1, threads);
+  size_t slice = (want / slices + 4095) & ~size_t{4095};
+  slices = (want + slice - 1) / slice;
+  std::vector<Slice_read> reads(slices);
+  Share_out(slices, threads, [&](size_t k) {
+    size_t from = k * slice;
+    reads[k] = Read_slice(file.Descriptor(), into + from, std::min(slice, want - from), offset + from);
+  });
+  size_t read = 0;
+  for (size_t k = 0; k < slices; ++k) {
+    if (reads[k].error != 0) Fail_reading(path, reads[k].error);
+    read += reads[k].bytes;
+    if (reads[k].bytes < std::min(slice, want - k * slice)) break;  // the end of the file
+  }
+  return read;
+}
+
 Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   Input_file file = Open_input_file(path, "curve file", Most_curve_file_bytes);
   Curve_reader reader(path, static_cast<size_t>(file.Size()), reading);
   // The unread rest of a line stays at the front of the buffer; the buffer
   // grows only for a line longer than it, up to the longest line. Read on
   // several threads, a block holds a few pieces for each: fewer, larger
-  // blocks wait less often for their slowest piece.
-  size_t block =
-      Read_in_pieces(reading, file.Size()) ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
+  // blocks wait less often for their slowest piece. The buffer's bytes are
+  // not set before they are read into.
+  bool in_pieces = Read_in_pieces(reading, file.Size());
+  size_t threads = in_pieces ? reading.threads : 1;
+  size_t block = in_pieces ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
   size_t whole_file = static_cast<size_t>(file.Size()) + 1;
-  std::vector<char> buffer(std::max(Block_bytes, std::min(block, whole_file)));
+  size_t size = std::max(Block_bytes, std::min(block, whole_file));
+  std::unique_ptr<char[]> buffer(new char[size]);
   size_t kept = 0;
   uint64_t total = 0;
   while (true) {
-    if (kept == buffer.size())
-      buffer.resize(std::max(buffer.size(), std::min(2 * buffer.size(), Longest_curve_line + Block_bytes)));
-    ssize_t got = ::read(file.Descriptor(), buffer.data() + kept, buffer.size() - kept);
-    if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      Fail_reading(path, errno);
+    if (kept == size) {
+      size_t larger = std::max(size, std::min(2 * size, Longest_curve_line + Block_bytes));
+      std::unique_ptr<char[]> grown(new char[larger]);
+      std::memcpy(grown.get(), buffer.get(), kept);
+      buffer = std::move(grown);
+      size = larger;
     }
-    total += static_cast<uint64_t>(got);
+    size_t got = Read_block(file, path, buffer.get() + kept, size - kept, total, threads);
+    total += got;
     if (total > Most_curve_file_bytes) Fail_too_large(path, "curve file", Most_curve_file_bytes);  // it grew while read
-    size_t filled = kept + static_cast<size_t>(got);
-    bool at_end = got == 0;
-    size_t used = reader.Feed_in_pieces(std::string_view(buffer.data(), filled), at_end, reading);
+    size_t filled = kept + got;
+    bool at_end = got < size - kept;
+    size_t used = reader.Feed_in_pieces(std::string_view(buffer.get(), filled), at_end, reading);
     if (at_end) break;
     kept = filled - used;
-    std::memmove(buffer.data(), buffer.data() + used, kept);
+    std::memmove(buffer.get(), buffer.get() + used, kept);
   }
   return reader.Finish();
 }

@@ -287,10 +287,11 @@ TEST(Curve_reader_test, FileReadInBlocksGivesWhatTheTextGives) {
     Temp_folder folder;
     std::string path = folder.File("curve.csv");
     std::ofstream(path, std::ios::binary) << text;
-    // One thread, also the general way; and blocks of a few pieces of 4 KiB
-    // on three threads.
-    for (const Curve_reading& reading :
-         {Curve_reading{}, Curve_reading{.usual_rows_at_once = false}, Curve_reading{3, 4096, 0}}) {
+    // One thread, also the general way; blocks of a few pieces of 4 KiB on
+    // three threads; and blocks of 512 KiB, each read from the file in two
+    // slices side by side, the file ending in the second block's second.
+    for (const Curve_reading& reading : {Curve_reading{}, Curve_reading{.usual_rows_at_once = false},
+                                         Curve_reading{3, 4096, 0}, Curve_reading{4, 16384, 0}}) {
       Curve_table table = Read_curve_file(path, reading);
       ASSERT_EQ(table.names, Two_names);
       EXPECT_EQ(table.channels[0], loads) << reading.threads << " threads";
