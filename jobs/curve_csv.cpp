@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -134,25 +137,91 @@ Field_reading Parse_float_decimal_comma(std::string_view field, float& value) {
   return Parse_float(pointed, value);
 }
 
-// Runs work(k) for every k below count on up to threads threads, the
-// caller's among them, each taking the next k as it becomes free; a helper
-// thread that cannot be started leaves its share to the others. work must
-// not throw.
-template <class Work>
-void Share_out(size_t count, size_t threads, Work work) {
-  std::atomic<size_t> next{0};
-  auto take = [&] {
-    for (size_t k = next++; k < count; k = next++) work(k);
-  };
-  std::vector<std::thread> helpers;
-  try {
-    for (size_t t = 1; t < std::min(threads, count); ++t) helpers.emplace_back(take);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
+// The helper threads of one text's reading, started at its first share of
+// work and kept until it is read, so that the slices and pieces of each
+// block do not start threads anew (a round of seven costs 0.3 to 1.5 ms
+// here). A helper that cannot be started leaves its share to the others.
+class Crew {
+ public:
+  explicit Crew(size_t threads) : wanted_(threads) {}
+  ~Crew() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
   }
-  take();
-  for (std::thread& helper : helpers) helper.join();
-}
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  // Runs work(k) for every k below count, on the caller's thread and on up
+  // to threads - 1 helpers, each taking the next k as it becomes free.
+  // work must not throw.
+  void Share_out(size_t count, size_t threads, const std::function<void(size_t)>& work) {
+    if (std::min(threads, count) <= 1) {
+      for (size_t k = 0; k < count; ++k) work(k);
+      return;
+    }
+    Start_helpers();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_ = &work;
+      count_ = count;
+      next_ = 0;
+      joined_ = std::min(helpers_.size(), std::min(threads, count) - 1);
+      busy_ = joined_;
+      ++round_;
+    }
+    wake_.notify_all();
+    Take(work, count);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0; });
+    work_ = nullptr;
+  }
+
+ private:
+  void Start_helpers() {
+    if (started_) return;
+    started_ = true;
+    try {
+      for (size_t t = 1; t < wanted_; ++t) helpers_.emplace_back([this, index = t - 1] { Help(index); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  void Take(const std::function<void(size_t)>& work, size_t count) {
+    for (size_t k = next_++; k < count; k = next_++) work(k);
+  }
+
+  void Help(size_t index) {
+    size_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+      if (stop_) return;
+      seen = round_;
+      if (index >= joined_) continue;  // not wanted this round
+      const std::function<void(size_t)>& work = *work_;
+      size_t count = count_;
+      lock.unlock();
+      Take(work, count);
+      lock.lock();
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  size_t wanted_;
+  bool started_ = false;
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool stop_ = false;
+  size_t round_ = 0, joined_ = 0, busy_ = 0, count_ = 0;
+  const std::function<void(size_t)>* work_ = nullptr;
+  std::atomic<size_t> next_{0};
+};
 
 // Has the kernel map the pages of each column's room for rows (its storage
 // past its values), on up to threads threads side by side, before the rows
@@ -160,7 +229,7 @@ void Share_out(size_t count, size_t threads, Work work) {
 // a page fault, and faults on several processors cost the time of one.
 // A column on huge pages is cut at 2 MiB, so that no huge page is shared by
 // two threads; a kernel without MADV_POPULATE_WRITE changes nothing.
-void Map_column_rooms(std::vector<std::vector<float>>& columns, size_t threads) {
+void Map_column_rooms(std::vector<std::vector<float>>& columns, Crew& crew, size_t threads) {
   constexpr uintptr_t page = 4096;
   std::vector<std::pair<uintptr_t, uintptr_t>> slices;
   for (std::vector<float>& column : columns) {
@@ -174,7 +243,7 @@ void Map_column_rooms(std::vector<std::vector<float>>& columns, size_t threads) 
       from = end;
     }
   }
-  Share_out(slices.size(), threads, [&](size_t k) {
+  crew.Share_out(slices.size(), threads, [&](size_t k) {
     (void)::madvise(reinterpret_cast<void*>(slices[k].first), slices[k].second - slices[k].first, MADV_POPULATE_WRITE);
   });
 }
@@ -190,9 +259,10 @@ struct Line_failure {
 // Takes the lines of a curve one by one; the table grows row by row.
 class Curve_reader {
  public:
-  // expected_bytes: the size of the whole text, to reserve the rows.
-  Curve_reader(const std::string& path, size_t expected_bytes, const Curve_reading& reading)
-      : path_(path), expected_bytes_(expected_bytes), usual_rows_at_once_(reading.usual_rows_at_once) {}
+  // expected_bytes: the size of the whole text, to reserve the rows; crew:
+  // the threads that read it in pieces.
+  Curve_reader(const std::string& path, size_t expected_bytes, const Curve_reading& reading, Crew& crew)
+      : path_(path), expected_bytes_(expected_bytes), usual_rows_at_once_(reading.usual_rows_at_once), crew_(&crew) {}
 
   // A reader of rows only, for a piece of the text after the channel names
   // that reader read; its lines are counted from the first of the piece.
@@ -275,6 +345,7 @@ class Curve_reader {
   size_t first_row_byte_ = 0;
   size_t rows_seen_ = 0;
   std::vector<std::vector<std::vector<float>>> spare_columns_;  // of joined pieces
+  Crew* crew_ = nullptr;  // none for a piece's reader
 };
 
 size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header) {
@@ -375,7 +446,7 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
     }
     readings.push_back({Curve_reader(*this, std::move(columns)), nullptr});
   }
-  Share_out(pieces.size(), threads, [&](size_t k) {
+  crew_->Share_out(pieces.size(), threads, [&](size_t k) {
     try {
       readings[k].reader.Feed_piece(pieces[k]);
     } catch (...) {
@@ -409,7 +480,7 @@ void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes, size_t threads)
   spare_columns_.push_back(std::move(piece.table_.channels));
   if (!reserve) return;
   Reserve_rows();
-  Map_column_rooms(table_.channels, threads);
+  Map_column_rooms(table_.channels, *crew_, threads);
 }
 
 void Curve_reader::Take_line(std::string_view line) {
@@ -663,12 +734,12 @@ constexpr size_t Smallest_read_slice = 256 << 10;
 // first block are mapped and filled side by side: the bytes up to the end
 // of the file, want unless it ends first.
 size_t Read_block(const Input_file& file, const std::string& path, char* into, size_t want, uint64_t offset,
-                  size_t threads) {
+                  Crew& crew, size_t threads) {
   size_t slices = std::clamp<size_t>(want / Smallest_read_slice, 1, threads);
   size_t slice = (want / slices + 4095) & ~size_t{4095};
   slices = (want + slice - 1) / slice;
   std::vector<Slice_read> reads(slices);
-  Share_out(slices, threads, [&](size_t k) {
+  crew.Share_out(slices, threads, [&](size_t k) {
     size_t from = k * slice;
     reads[k] = Read_slice(file.Descriptor(), into + from, std::min(slice, want - from), offset + from);
   });
@@ -683,7 +754,8 @@ size_t Read_block(const Input_file& file, const std::string& path, char* into, s
 
 Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   Input_file file = Open_input_file(path, "curve file", Most_curve_file_bytes);
-  Curve_reader reader(path, static_cast<size_t>(file.Size()), reading);
+  Crew crew(reading.threads);
+  Curve_reader reader(path, static_cast<size_t>(file.Size()), reading, crew);
   // The unread rest of a line stays at the front of the buffer; the buffer
   // grows only for a line longer than it, up to the longest line. Read on
   // several threads, a block holds a few pieces for each: fewer, larger
@@ -705,7 +777,7 @@ Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
       buffer = std::move(grown);
       size = larger;
     }
-    size_t got = Read_block(file, path, buffer.get() + kept, size - kept, total, threads);
+    size_t got = Read_block(file, path, buffer.get() + kept, size - kept, total, crew, threads);
     total += got;
     if (total > Most_curve_file_bytes) Fail_too_large(path, "curve file", Most_curve_file_bytes);  // it grew while read
     size_t filled = kept + got;
@@ -730,7 +802,8 @@ Curve_reading Curve_reading_sharing(unsigned workers) {
 
 Curve_table Parse_curve_text(std::string_view text, const std::string& path, const Curve_reading& reading) {
   return Reading_of(path, [&] {
-    Curve_reader reader(path, text.size(), reading);
+    Crew crew(reading.threads);
+    Curve_reader reader(path, text.size(), reading, crew);
     reader.Feed_in_pieces(text, true, reading);
     return reader.Finish();
   });
