@@ -223,20 +223,22 @@ class Crew {
   std::atomic<size_t> next_{0};
 };
 
-// Has the kernel map the pages of each column's room for rows (its storage
-// past its values), on up to threads threads side by side, before the rows
-// are copied in one after the other: the first write to a fresh page costs
-// a page fault, and faults on several processors cost the time of one.
-// A column on huge pages is cut at 2 MiB, so that no huge page is shared by
-// two threads; a kernel without MADV_POPULATE_WRITE changes nothing.
-void Map_column_rooms(std::vector<std::vector<float>>& columns, Crew& crew, size_t threads) {
+// Has the kernel map the pages that rows more values will take in each
+// column (within its storage: a column that must grow is left to grow), on
+// up to threads threads side by side, before the rows are copied in one
+// after the other: the first write to a fresh page costs a page fault, and
+// faults on several processors cost the time of one. A column on huge
+// pages is cut at 2 MiB, so that no huge page is shared by two threads; a
+// kernel without MADV_POPULATE_WRITE changes nothing.
+void Map_room_for_rows(std::vector<std::vector<float>>& columns, size_t rows, Crew& crew, size_t threads) {
   constexpr uintptr_t page = 4096;
   std::vector<std::pair<uintptr_t, uintptr_t>> slices;
   for (std::vector<float>& column : columns) {
+    if (column.capacity() - column.size() < rows) continue;
     bool huge = column.capacity() * sizeof(float) >= Huge_page_threshold && Huge_pages_left_to_us();
     uintptr_t slice = huge ? Huge_page_size : uintptr_t{256} << 10;
     uintptr_t from = (reinterpret_cast<uintptr_t>(column.data() + column.size()) + page - 1) & ~(page - 1);
-    uintptr_t to = reinterpret_cast<uintptr_t>(column.data() + column.capacity()) & ~(page - 1);
+    uintptr_t to = reinterpret_cast<uintptr_t>(column.data() + column.size() + rows) & ~(page - 1);
     while (from < to) {
       uintptr_t end = std::min(to, (from & ~(slice - 1)) + slice);
       slices.emplace_back(from, end);
@@ -316,9 +318,8 @@ class Curve_reader {
     if (bytes > Longest_curve_line) Fail_too_long(line_number_ + 1);
   }
 
-  // Appends the rows a piece's reader read and counts its lines; the room
-  // reserved for the rows is mapped on threads threads.
-  void Join(Curve_reader& piece, size_t piece_bytes, size_t threads);
+  // Appends the rows a piece's reader read and counts its lines.
+  void Join(Curve_reader& piece, size_t piece_bytes);
 
   void Take_line(std::string_view line);
   void Read_header(std::string_view line);
@@ -453,6 +454,9 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
       readings[k].failure = std::current_exception();
     }
   });
+  // Once the table has room for the rows (after its first 1,024), the
+  // pages the rest of the block's rows take are mapped first.
+  bool mapped = false;
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (readings[k].failure) {
       try {
@@ -461,13 +465,19 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
         Fail(line_number_ + failure.line, failure.what);
       }
     }
-    Join(readings[k].reader, pieces[k].size(), threads);
+    if (!mapped && rows_seen_ >= 1024) {
+      size_t rows = 0;
+      for (size_t later = k; later < pieces.size(); ++later) rows += readings[later].reader.table_.Row_count();
+      Map_room_for_rows(table_.channels, rows, *crew_, threads);
+      mapped = true;
+    }
+    Join(readings[k].reader, pieces[k].size());
   }
   if (!at_end) Check_unfinished_line(rest.size() - complete);
   return used + complete;
 }
 
-void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes, size_t threads) {
+void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes) {
   size_t rows = piece.table_.Row_count();
   bool reserve = rows_seen_ < 1024 && rows_seen_ + rows >= 1024;
   for (size_t k = 0; k < table_.channels.size(); ++k) {
@@ -478,9 +488,7 @@ void Curve_reader::Join(Curve_reader& piece, size_t piece_bytes, size_t threads)
   line_number_ += piece.line_number_;
   bytes_read_ += piece_bytes;
   spare_columns_.push_back(std::move(piece.table_.channels));
-  if (!reserve) return;
-  Reserve_rows();
-  Map_column_rooms(table_.channels, *crew_, threads);
+  if (reserve) Reserve_rows();
 }
 
 void Curve_reader::Take_line(std::string_view line) {
