@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -722,6 +722,7 @@ struct Slice_read {
   int error = 0;
 };
 
+// Reads want bytes of the file from offset into into, or up to its end.
 Slice_read Read_slice(int descriptor, char* into, size_t want, uint64_t offset) {
   Slice_read read;
   while (read.bytes < want) {
