@@ -26,9 +26,9 @@ constexpr unsigned Most_search_threads = 64;
 // and must not throw. Up to `ahead` pieces past the one asked for last are
 // handed out (at most four more than its number, so that few are handed out
 // for a reader that stops soon): they keep the threads busy while one of
-// them is slow, and are what is computed for nothing when the reader stops. Threads that cannot
-// be started leave their work to the others and to the reader; the
-// destructor waits for the pieces in hand.
+// them is slow, and are what is computed for nothing when the reader stops.
+// Threads that cannot be started leave their work to the others and to the
+// reader; the destructor waits for the pieces in hand.
 class Ordered_pieces {
  public:
   using Prepare = std::function<void(int piece, float* input)>;
