@@ -89,8 +89,6 @@ void Component_session::Evaluate(Studio_test& test) {
   job.settings = test.settings;
   Set_data_arguments arguments(job, *test.curve);
   Test_result result;
-  result.job = test.source;
-  result.method = test.method;
   try {
     session_.Evaluate(job, arguments, result);
   } catch (const Host_error& error) {
