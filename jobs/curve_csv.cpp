@@ -20,6 +20,7 @@
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
 #include "platform/huge_pages.h"
+#include "platform/runtime_thread_storage.h"
 
 namespace tmet::jobs {
 
@@ -343,7 +344,10 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
   // A helper that cannot be started leaves its pieces to the others.
   std::vector<std::thread> helpers;
   try {
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read_pieces);
+    for (size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&] {
+        if (Prepare_runtime_thread_storage()) read_pieces();
+      });
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
