@@ -32,7 +32,8 @@ def main():
     tmet.configure("tensile", {"outputs": ["Fb", "σb"], "specified": [], "total": "不输出", "elastic": [10, 40],
                                "yield": "auto"})
     limit = used_address_space() + extra
-    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    hard = resource.getrlimit(resource.RLIMIT_AS)[1]
+    resource.setrlimit(resource.RLIMIT_AS, (limit, hard))
     try:
         results = tmet.evaluate_many(curves, specimen=specimen, threads=200)
         answer = {"statuses": sorted({result.status for result in results}),
@@ -41,7 +42,7 @@ def main():
         answer = {"error": type(error).__name__, "kind": error.kind, "message": str(error)}
     except MemoryError:
         answer = {"error": "MemoryError"}
-    resource.setrlimit(resource.RLIMIT_AS, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    resource.setrlimit(resource.RLIMIT_AS, (hard, hard))
     print(json.dumps(answer))
 
 
