@@ -79,7 +79,12 @@ Job_answer Run_job_here(const Job_entry& entry, Search_choice search, Curve_keep
   } catch (const std::bad_alloc&) {
     answer = Out_of_memory();
   }
-  if (Took_from_reserve()) answer = Out_of_memory();
+  if (Took_from_reserve()) {
+    answer = Out_of_memory();
+    // The thread's buffers may hold reserve memory, which comes back only
+    // when all of it is freed: they are made again by the next job.
+    End_thread_objects();
+  }
   return answer;
 }
 
@@ -317,16 +322,19 @@ bool Prepare_job_thread() {
   if (probe == nullptr) return false;
   std::free(probe);
   Took_from_reserve();
+  bool ready = false;
   try {
     Warm_thread_heap();
-    if (!Reset_thread_state().Ok()) return false;
-    Prepare_standard_buffers();
+    ready = Reset_thread_state().Ok();
+    if (ready) Prepare_standard_buffers();
   } catch (const std::bad_alloc&) {
-    return false;
+    ready = false;
   }
   // The thread's objects live as long as the thread: made from the reserve,
   // they would keep it from the jobs that need it.
-  return !Took_from_reserve();
+  if (Took_from_reserve()) ready = false;
+  if (!ready) End_thread_objects();
+  return ready;
 }
 
 // Runs `work` on `count` new threads, which wait until all have been

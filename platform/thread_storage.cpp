@@ -39,6 +39,8 @@ pthread_key_t Thread_end_key() {
 
 }  // namespace
 
+void End_thread_objects() noexcept { Run_thread_ends(nullptr); }
+
 void At_thread_end(void (*destroy)(void*), void* object) {
   pthread_key_t key = Thread_end_key();
   auto* end = new Thread_end{destroy, object, thread_ends};

@@ -25,6 +25,9 @@ namespace tmet {
 // memory back.
 TMET_API void At_thread_end(void (*destroy)(void*), void* object);
 
+// Destroys the calling thread's objects now, as its end would.
+TMET_API void End_thread_objects() noexcept;
+
 // The calling thread's object of `slot`, a thread_local pointer of the
 // initial-exec model: made (value-initialised) on first use and destroyed
 // when the thread ends. Throws std::bad_alloc when it cannot be made.

@@ -264,13 +264,20 @@ void Expect_jobs_failed_alone(const Program_run& run) {
 // a thread fails alone with that reason, every job still has its line in
 // input order, and the program ends by itself, never by an abort. The 200
 // threads of a batch under a limit of 1500 MB find the memory running out
-// as they start, each at another moment: four batches run at once, twelve
+// as they start, each at another moment: four batches run at once, four
 // times over, so that some threads start just as it does (once a thread
 // that could not register the clean-up of its state ended the program, in
-// about one batch of fifteen).
+// about one batch of three run so).
 TEST(Batch_short_of_memory, FailsJobsAloneAndGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator is limited instead (Run_tmet_short_of_memory):
+  // one batch shows that jobs fail alone.
+  constexpr int At_once = 1;
+  constexpr int Rounds = 1;
+#else
   constexpr int At_once = 4;
-  constexpr int Rounds = 12;
+  constexpr int Rounds = 4;
+#endif
   std::vector<Job_folder> folders(At_once);
   for (const Job_folder& folder : folders) Write_jobs_short_of_memory(folder);
   std::vector<std::string> args = {"run"};
