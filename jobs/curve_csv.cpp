@@ -629,5 +629,12 @@ Curve_table Read_curve_file(const std::string& path, const Curve_reading& readin
   return Reading_of(path, [&] { return Read_blocks(path, reading); });
 }
 
+Shared_curve Share_curve(Curve_table table) { return std::make_shared<const Curve_table>(std::move(table)); }
+
+const Shared_curve& No_curve() {
+  static const Shared_curve none = std::make_shared<const Curve_table>();
+  return none;
+}
+
 }  // namespace tmet::jobs
 
