@@ -43,4 +43,5 @@ T& Thread_object(T*& slot) {
   slot = made.release();
   return *slot;
 }
+
 }  // namespace tmet

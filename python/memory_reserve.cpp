@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <new>
@@ -19,6 +18,7 @@ constexpr size_t Blocks = 16;
 
 std::mutex reserve_mutex;
 std::array<void*, Blocks> blocks{};
+int batches = 0;  // the batches running, which share the reserve
 std::new_handler handler_before = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local bool took_from_reserve = false;
 
@@ -44,13 +44,17 @@ void Give_back_a_block() {
 }  // namespace
 
 Batch_memory_reserve::Batch_memory_reserve() {
+  {
+    std::lock_guard<std::mutex> lock(reserve_mutex);
+    if (batches++ == 0) handler_before = std::set_new_handler(Give_back_a_block);
+  }
   Refill_memory_reserve();
-  handler_before = std::set_new_handler(Give_back_a_block);
 }
 
 Batch_memory_reserve::~Batch_memory_reserve() {
-  std::set_new_handler(handler_before);
   std::lock_guard<std::mutex> lock(reserve_mutex);
+  if (--batches > 0) return;
+  std::set_new_handler(handler_before);
   for (void*& block : blocks) {
     if (block != nullptr) ::munmap(block, Block_bytes);
     block = nullptr;

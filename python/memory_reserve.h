@@ -10,8 +10,9 @@
 
 namespace tmet::python {
 
-// The reserve and its new handler for the lifetime of the object (one at a
-// time; the handler that was there before is put back at the end).
+// The reserve and its new handler for the lifetime of the object; batches
+// running at once share them, and when the last ends the handler that was
+// there before is put back.
 class Batch_memory_reserve {
  public:
   Batch_memory_reserve();
