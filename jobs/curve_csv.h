@@ -13,9 +13,9 @@
 //
 // The file is read in blocks and parsed in place: its text is never held
 // whole beside the samples. A long text can be read on several threads: the
-// complete lines of each block are cut into pieces at line ends, read side
-// by side and joined in order, with the same table and the same first error
-// as when read on one.
+// threads read each block from the file side by side, its complete lines
+// are cut into pieces at line ends, read side by side and joined in order,
+// with the same table and the same first error as when read on one.
 #pragma once
 
 #include <memory>
