@@ -52,6 +52,16 @@ std::span<const double> Replaced(std::span<const double> v, bool force, const st
 
 }  // namespace
 
+double Highest_of(std::span<const double> v, int32_t first, int32_t last) {
+  // Four running maxima, so that the comparisons do not wait on each other.
+  std::array<double, 4> most = {v[first], v[first], v[first], v[first]};
+  int32_t i = first + 1;
+  for (; i + 3 <= last; i += 4)
+    for (int32_t k = 0; k < 4; ++k) most[k] = std::max(most[k], v[i + k]);
+  for (; i <= last; ++i) most[0] = std::max(most[0], v[i]);
+  return std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+}
+
 double Smallest_step(std::span<const double> v, int32_t last) {
   // Four running minima without branches (a zero step counts as infinite),
   // so that the comparisons do not wait on each other.
@@ -108,13 +118,24 @@ struct Extension_watch {
   // The run of rows standing still, ended at row end (inclusive); to_the_end
   // when the extension never moves again.
   std::optional<Extension_fault> Judge_still(int32_t end, bool to_the_end) const {
-    if (still_from < 0 || end - still_from < 2) return std::nullopt;
+    switch (Still_fault(end, to_the_end)) {
+      case Still::Rises: return Frozen(still_from, "rises", still_high - F[still_from]);
+      case Still::Falls: return Frozen(still_from, "falls", F[still_from] - still_low);
+      case Still::Holds: break;
+    }
+    return std::nullopt;
+  }
+
+  enum class Still { Holds, Rises, Falls };
+
+  Still Still_fault(int32_t end, bool to_the_end) const {
+    if (still_from < 0 || end - still_from < 2) return Still::Holds;
     double rise = still_high - F[still_from], fall = F[still_from] - still_low;
     // Within one step of its resolution the extension may stand while the
     // force rises elastically by up to slope × resolution.
-    if (rise > std::max(0.02 * Fm, 1.5 * slope * resolution)) return Frozen(still_from, "rises", rise);
-    if (to_the_end && fall > drop * Fm) return Frozen(still_from, "falls", fall);
-    return std::nullopt;
+    if (rise > std::max(0.02 * Fm, 1.5 * slope * resolution)) return Still::Rises;
+    if (to_the_end && fall > drop * Fm) return Still::Falls;
+    return Still::Holds;
   }
 
   std::optional<Extension_fault> Runs_back(int32_t i) const {
@@ -141,6 +162,7 @@ struct Extension_watch {
   // past them).
   double back_limit = 0;  // the extension below which it runs back clearly
   double jump_limit = 0;  // the step beyond which it jumps
+  double least_back = 0;  // the least run back that counts: resolution, eight times the scatter
 
   bool Stands(int32_t i) const { return still_from >= 0 && x[i] <= x[still_from] + resolution; }
 
@@ -148,7 +170,8 @@ struct Extension_watch {
   // run and reach then carried on; true when Fault_at must look closer.
   bool Faulty(int32_t i) {
     if (x[i] < back_limit || x[i] - x[i - 1] > jump_limit) return true;
-    if (!Stands(i) && still_from >= 0 && i - 1 - still_from >= 2 && Judge_still(i - 1, false)) return true;
+    if (!Stands(i) && still_from >= 0 && i - 1 - still_from >= 2 && Still_fault(i - 1, false) != Still::Holds)
+      return true;
     Carry_on(i);
     return false;
   }
@@ -180,9 +203,20 @@ struct Extension_watch {
   void Reached(int32_t i) {
     reach = x[i];
     reach_F = F[i];
-    back_limit = reach - std::max({0.005 * reach, resolution, 8 * scatter});
+    back_limit = reach - std::max(0.005 * reach, least_back);
   }
+
 };
+
+// The rows from i on that show no fault, carried on: the first row that
+// Fault_at must look at (last + 1 when none). The loop works on a copy that
+// no call sees, so that the compiler keeps it in registers.
+int32_t Pass_rows(Extension_watch& watch, int32_t i) {
+  Extension_watch w = watch;
+  while (i <= w.last && !w.Faulty(i)) ++i;
+  watch = w;
+  return i;
+}
 
 }  // namespace
 
@@ -237,9 +271,11 @@ Extension_fault Find_extension_fault(std::span<const double> F, std::span<const 
   Extension_watch w{F, x, Fm, drop, gauge_mm, Rough_elastic_slope(F, x, Fm), Smallest_step(x, last),
                     Usual_step(x, last), Row_scatter(x, 0, last), last};
   w.jump_limit = std::max(50 * w.usual, 0.005 * gauge_mm);
+  w.least_back = std::max(w.resolution, 8 * w.scatter);
   w.Reached(0);
   for (int32_t i = 1; i <= last; ++i) {
-    if (!w.Faulty(i)) continue;
+    i = Pass_rows(w, i);
+    if (i > last) break;
     if (auto fault = w.Fault_at(i)) return *fault;
     w.Carry_on(i);
   }

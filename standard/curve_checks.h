@@ -22,6 +22,9 @@ namespace tmet::standard {
 // change); on long curves from evenly spread rows.
 double Row_scatter(std::span<const double> values, int32_t first, int32_t last);
 
+// The highest of values over first..last (first <= last).
+double Highest_of(std::span<const double> values, int32_t first, int32_t last);
+
 // The smallest step of values from one row to the next over rows 0..last
 // (0 when they never change): the channel's resolution.
 double Smallest_step(std::span<const double> values, int32_t last);

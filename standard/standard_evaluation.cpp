@@ -109,13 +109,7 @@ std::span<const double> Magnitudes(std::span<const double> values, bool may_flip
 // The first row of the highest force in first..last: the highest value in
 // one pass without branches, then its first row.
 int32_t Row_of_maximum(std::span<const double> F, int32_t first, int32_t last) {
-  // Four running maxima, so that the comparisons do not wait on each other.
-  std::array<double, 4> most = {F[first], F[first], F[first], F[first]};
-  int32_t i = first + 1;
-  for (; i + 3 <= last; i += 4)
-    for (int k = 0; k < 4; ++k) most[k] = std::max(most[k], F[i + k]);
-  for (; i <= last; ++i) most[0] = std::max(most[0], F[i]);
-  double highest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  double highest = Highest_of(F, first, last);
   int32_t row = first;
   while (row < last && F[row] != highest) ++row;
   return row;

@@ -76,7 +76,7 @@ std::vector<Loop_modulus> Find_loops(std::span<const double> F, std::span<const 
   if (end < 2) return loops;
   // A loop falls by more than a tenth of a force of 10 % of Fm at least, and
   // by more than eight times the force's scatter from row to row.
-  double highest = *std::max_element(F.begin(), F.begin() + end + 1);
+  double highest = Highest_of(F, 0, end);
   double least_fall = std::max(0.01 * highest, 8 * Row_scatter(F, 0, end));
   for (int32_t i = 1; i <= end; ++i) {
     // Both fall: one test, not two (the force alone falls at every other row of noise).
