@@ -11,9 +11,11 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -218,42 +220,121 @@ Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_arr
   return Python_answer(std::move(*answer));
 }
 
+// The answers of a batch as its jobs finish: each job marks its own done,
+// and the caller waits for the next in the batch's order.
+class Batch_answers {
+ public:
+  explicit Batch_answers(size_t count) : answers_(count), failures_(count), done_(count) {}
+
+  // On a job's thread, once per job.
+  void Finish(size_t k, std::optional<Native_answer> answer, std::exception_ptr failure) {
+    answers_[k] = std::move(answer);
+    failures_[k] = std::move(failure);
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_[k] = true;
+    if (k == awaited_) finished_.notify_one();
+  }
+
+  // On the caller's thread: waits until job k is done.
+  void Await(size_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    awaited_ = k;
+    finished_.wait(lock, [&] { return done_[k]; });
+  }
+
+  // Whether job k is done (without waiting).
+  bool Done(size_t k) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_[k];
+  }
+
+  std::optional<Native_answer>& Answer(size_t k) { return answers_[k]; }
+  const std::exception_ptr& Failure(size_t k) const { return failures_[k]; }
+
+ private:
+  std::vector<std::optional<Native_answer>> answers_;
+  std::vector<std::exception_ptr> failures_;
+  std::vector<bool> done_;  // guarded by mutex_
+  size_t awaited_ = 0;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+};
+
+// The thread that runs a batch's jobs, joined (with the GIL released) before
+// anything the jobs read goes, also when an error leaves early.
+struct Joined_at_end {
+  std::thread& thread;
+  void Join() {
+    if (!thread.joinable()) return;
+    py::gil_scoped_release released;
+    thread.join();
+  }
+  ~Joined_at_end() { Join(); }
+};
+
+// The nlohmann form of each job's fields; a batch gives most curves the
+// same fields object, which is converted once.
+std::vector<nlohmann::json> Given_fields(const std::vector<py::dict>& fields, const std::vector<std::string>& names) {
+  std::vector<nlohmann::json> given;
+  given.reserve(fields.size());
+  for (size_t k = 0; k < fields.size(); ++k)
+    given.push_back(k > 0 && fields[k].is(fields[k - 1]) ? given.back() : Json_of(fields[k], names[k]));
+  return given;
+}
+
 // A batch: every curve evaluated as Evaluate does, on `threads` native
-// threads with the GIL released for the whole batch. The first failure (in
-// the batch's order) is raised after all have run.
-std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
-                                  const std::vector<Curve_array>& deformations, const std::vector<std::string>& names,
-                                  const std::string& search, unsigned threads) {
+// threads (started by a thread of the batch's own) with the GIL released.
+// The calling thread meanwhile makes each answer's Python objects, in the
+// batch's order as the jobs finish, and hands it to `make` (with its index)
+// when given: the answers are ready when the last job is. The first failure
+// (in the batch's order) is raised after all have run.
+std::vector<py::object> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
+                                      const std::vector<Curve_array>& deformations,
+                                      const std::vector<std::string>& names, const std::string& search,
+                                      unsigned threads, const std::optional<py::function>& make) {
   size_t count = fields.size();
   if (loads.size() != count || deformations.size() != count || names.size() != count)
     throw Host_error("evaluate_many", "the batch's lists differ in length");
-  std::vector<nlohmann::json> given;
-  for (size_t k = 0; k < count; ++k) {
-    Check_arrays(loads[k], deformations[k], names[k]);
-    given.push_back(Json_of(fields[k], names[k]));
-  }
-  std::vector<std::optional<Native_answer>> answers(count);
-  std::vector<std::exception_ptr> failures(count);
-  {
-    py::gil_scoped_release released;
-    Search_choice choice = Search_of(search);
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t k = next++; k < count; k = next++) {
-        try {
-          answers[k] = Evaluate_job(Job_of_fields(given[k], names[k]), loads[k], deformations[k], names[k], choice);
-        } catch (...) {
-          failures[k] = std::current_exception();
-        }
+  for (size_t k = 0; k < count; ++k) Check_arrays(loads[k], deformations[k], names[k]);
+  std::vector<nlohmann::json> given = Given_fields(fields, names);
+  Search_choice choice = Search_of(search);
+  Batch_answers batch(count);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) {
+      try {
+        batch.Finish(k, Evaluate_job(Job_of_fields(given[k], names[k]), loads[k], deformations[k], names[k], choice),
+                     nullptr);
+      } catch (...) {
+        batch.Finish(k, std::nullopt, std::current_exception());
       }
-    };
-    Run_on_threads(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), work, Prepare_job_thread);
-  }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
-  std::vector<Answer> done;
+    }
+  };
+  unsigned workers = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
+  std::thread runner([&] { Run_on_threads(workers, work, Prepare_job_thread); });
+  Joined_at_end joined{runner};
+  std::vector<py::object> done;
   done.reserve(count);
-  for (std::optional<Native_answer>& answer : answers) done.push_back(Python_answer(std::move(*answer)));
+  std::exception_ptr made_wrong;  // the first error of make, raised once all jobs have run
+  bool failed = false;
+  for (size_t k = 0; k < count; ++k) {
+    if (!batch.Done(k)) {
+      py::gil_scoped_release released;
+      batch.Await(k);
+    }
+    failed = failed || batch.Failure(k);
+    if (failed || made_wrong) continue;
+    try {
+      Answer answer = Python_answer(std::move(*batch.Answer(k)));
+      done.push_back(make ? (*make)(k, std::move(answer)) : std::move(answer));
+    } catch (...) {
+      made_wrong = std::current_exception();
+    }
+  }
+  joined.Join();
+  for (size_t k = 0; k < count; ++k)
+    if (batch.Failure(k)) std::rethrow_exception(batch.Failure(k));
+  if (made_wrong) std::rethrow_exception(made_wrong);
   return done;
 }
 
@@ -424,7 +505,7 @@ PYBIND11_MODULE(_tmet, module) {
   module.def("evaluate", &Evaluate, py::arg("fields"), py::arg("load"), py::arg("deformation"),
              py::arg("name"), py::arg("search"));
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
-             py::arg("names"), py::arg("search"), py::arg("threads"));
+             py::arg("names"), py::arg("search"), py::arg("threads"), py::arg("make") = py::none());
   module.def("use_result_value", &Use_result_value, py::arg("result_value"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
   module.def("read_curve", &Read_curve, py::arg("path"), py::arg("load"), py::arg("load_unit"),
