@@ -2,7 +2,6 @@
 #include "standard/curve_checks.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -52,32 +51,41 @@ std::span<const double> Replaced(std::span<const double> v, bool force, const st
 
 }  // namespace
 
+// The loops below keep four lanes in four named values (an array of four
+// was kept in memory, each step then waiting on the last one's store).
+
 double Highest_of(std::span<const double> v, int32_t first, int32_t last) {
   // Four running maxima, so that the comparisons do not wait on each other.
-  std::array<double, 4> most = {v[first], v[first], v[first], v[first]};
+  double m0 = v[first], m1 = m0, m2 = m0, m3 = m0;
   int32_t i = first + 1;
-  for (; i + 3 <= last; i += 4)
-    for (int32_t k = 0; k < 4; ++k) most[k] = std::max(most[k], v[i + k]);
-  for (; i <= last; ++i) most[0] = std::max(most[0], v[i]);
-  return std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  for (; i + 3 <= last; i += 4) {
+    m0 = std::max(m0, v[i]);
+    m1 = std::max(m1, v[i + 1]);
+    m2 = std::max(m2, v[i + 2]);
+    m3 = std::max(m3, v[i + 3]);
+  }
+  for (; i <= last; ++i) m0 = std::max(m0, v[i]);
+  return std::max(std::max(m0, m1), std::max(m2, m3));
 }
 
 double Smallest_step(std::span<const double> v, int32_t last) {
   // Four running minima without branches (a zero step counts as infinite),
   // so that the comparisons do not wait on each other.
   constexpr double none = std::numeric_limits<double>::infinity();
-  std::array<double, 4> least = {none, none, none, none};
+  auto step = [&](int32_t i) {
+    double s = std::abs(v[i] - v[i - 1]);
+    return s > 0 ? s : none;
+  };
+  double l0 = none, l1 = none, l2 = none, l3 = none;
   int32_t i = 1;
-  for (; i + 3 <= last; i += 4)
-    for (int32_t k = 0; k < 4; ++k) {
-      double step = std::abs(v[i + k] - v[i + k - 1]);
-      least[k] = std::min(least[k], step > 0 ? step : none);
-    }
-  for (; i <= last; ++i) {
-    double step = std::abs(v[i] - v[i - 1]);
-    least[0] = std::min(least[0], step > 0 ? step : none);
+  for (; i + 3 <= last; i += 4) {
+    l0 = std::min(l0, step(i));
+    l1 = std::min(l1, step(i + 1));
+    l2 = std::min(l2, step(i + 2));
+    l3 = std::min(l3, step(i + 3));
   }
-  double smallest = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+  for (; i <= last; ++i) l0 = std::min(l0, step(i));
+  double smallest = std::min(std::min(l0, l1), std::min(l2, l3));
   return smallest == none ? 0 : smallest;
 }
 

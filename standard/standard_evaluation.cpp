@@ -5,7 +5,6 @@
 #include <tmet/standard_evaluation.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,20 +45,27 @@ Curve_scan Scan_curve(std::span<const double> F, std::span<const double> x) {
   // without waiting on each other; then the first row of the highest force.
   // A value that is not finite refuses the curve, so the maxima need not
   // care for it.
-  std::array<double, 4> zero = {0, 0, 0, 0};
-  std::array<double, 4> most = {F[0], F[0], F[0], F[0]};
+  // The lanes are named values, kept in registers (an array of four was
+  // kept in memory).
+  double z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+  double m0 = F[0], m1 = m0, m2 = m0, m3 = m0;
   size_t i = 0;
-  for (; i + 4 <= F.size(); i += 4)
-    for (size_t k = 0; k < 4; ++k) {
-      zero[k] += F[i + k] * 0.0 + x[i + k] * 0.0;
-      most[k] = std::max(most[k], F[i + k]);
-    }
-  for (; i < F.size(); ++i) {
-    zero[0] += F[i] * 0.0 + x[i] * 0.0;
-    most[0] = std::max(most[0], F[i]);
+  for (; i + 4 <= F.size(); i += 4) {
+    z0 += F[i] * 0.0 + x[i] * 0.0;
+    z1 += F[i + 1] * 0.0 + x[i + 1] * 0.0;
+    z2 += F[i + 2] * 0.0 + x[i + 2] * 0.0;
+    z3 += F[i + 3] * 0.0 + x[i + 3] * 0.0;
+    m0 = std::max(m0, F[i]);
+    m1 = std::max(m1, F[i + 1]);
+    m2 = std::max(m2, F[i + 2]);
+    m3 = std::max(m3, F[i + 3]);
   }
-  if (!(zero[0] + zero[1] + zero[2] + zero[3] == 0)) return {false, 0};
-  double highest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  for (; i < F.size(); ++i) {
+    z0 += F[i] * 0.0 + x[i] * 0.0;
+    m0 = std::max(m0, F[i]);
+  }
+  if (!(z0 + z1 + z2 + z3 == 0)) return {false, 0};
+  double highest = std::max(std::max(m0, m1), std::max(m2, m3));
   size_t row = 0;
   while (row + 1 < F.size() && F[row] != highest) ++row;
   return {true, static_cast<int32_t>(row)};
