@@ -2,7 +2,9 @@
 // strains, their logarithms, and the line through them.
 #include <tmet/standard_hardening.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "standard/quantity_values.h"
 #include "standard/text_format.h"
@@ -49,6 +51,32 @@ struct Clearly_outside {
   }
 };
 
+// The points of the line, added to its sums in order a block at a time: the
+// sums then stay in registers while they are added up, where each point's
+// logarithms, called between, made them go through memory.
+class Log_points {
+ public:
+  void Add(double x, double y) {
+    block_[filled_++] = {x, y};
+    if (filled_ == block_.size()) Flush();
+  }
+  const Line_sums& Sums() {
+    Flush();
+    return sums_;
+  }
+
+ private:
+  void Flush() {
+    Line_sums sums = sums_;
+    for (size_t k = 0; k < filled_; ++k) sums.Add(block_[k].first, block_[k].second);
+    sums_ = sums;
+    filled_ = 0;
+  }
+  std::array<std::pair<double, double>, 64> block_;
+  size_t filled_ = 0;
+  Line_sums sums_;
+};
+
 }  // namespace
 
 Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::span<const double> extension_mm,
@@ -71,7 +99,7 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
   }
   double Le = specimen.gauge_length_mm, So = specimen.area_mm2;
   Clearly_outside outside_range(h.from_percent, h.to_percent, r.modulus.slope_N_per_mm, Le);
-  Line_sums logs;
+  Log_points points;
   for (int32_t i = r.modulus.first_row < 0 ? 0 : r.modulus.first_row; i <= r.Fm_row; ++i) {
     double F = force_N[i] * r.force_sign, x = extension_mm[i] * r.extension_sign;
     if (outside_range(x - r.modulus.foot_mm, F)) continue;
@@ -81,8 +109,9 @@ Hardening_fit Strain_hardening_exponent(std::span<const double> force_N, std::sp
     if (outside || !(e_plastic > 0) || !(F > 0)) continue;  // ln εp needs εp > 0
     if (h.first_row < 0) h.first_row = i;
     h.last_row = i;
-    logs.Add(std::log(std::log1p(e_plastic)), std::log(F / So * (1 + e)));
+    points.Add(std::log(std::log1p(e_plastic)), std::log(F / So * (1 + e)));
   }
+  const Line_sums& logs = points.Sums();
   if (logs.Points() < Least_rows) {
     h.n.why = Refuse(Refusal_code::Range_not_uniform,
                          "only " + std::to_string(logs.Points()) + " rows lie in the range " +
