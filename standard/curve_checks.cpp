@@ -26,9 +26,11 @@ double Median_of(std::vector<double>& values) {
 // The rows of v that stand out from both neighbours, which agree with each
 // other, by more than eight times the scatter, the floor and 5 % of the
 // neighbours' level. Most rows fail the first, cheap test.
-void Find_spikes(std::span<const double> v, bool force, double floor, std::vector<Outlier_row>& out) {
+// scatter receives Row_scatter(v, 0, last).
+void Find_spikes(std::span<const double> v, bool force, double floor, std::vector<Outlier_row>& out, double& scatter) {
   int32_t last = static_cast<int32_t>(v.size()) - 1;
-  double base = std::max(8 * Row_scatter(v, 0, last), floor);
+  scatter = Row_scatter(v, 0, last);
+  double base = std::max(8 * scatter, floor);
   for (size_t i = 1; i + 1 < v.size(); ++i) {
     double mean = (v[i - 1] + v[i + 1]) / 2;
     double off = std::abs(v[i] - mean);
@@ -240,11 +242,15 @@ double Row_scatter(std::span<const double> values, int32_t first, int32_t last) 
 
 std::vector<Outlier_row> Replace_outliers(std::span<const double>& F, std::span<const double>& x,
                                           std::vector<double>& store_F, std::vector<double>& store_x,
-                                          double gauge_mm) {
+                                          double gauge_mm, Channel_scatter& scatter) {
   std::vector<Outlier_row> outliers;
-  if (F.size() < 5) return outliers;
-  Find_spikes(F, true, 0, outliers);
-  Find_spikes(x, false, 0.001 * gauge_mm, outliers);
+  if (F.size() < 5) {
+    int32_t last = static_cast<int32_t>(F.size()) - 1;
+    scatter = {Row_scatter(F, 0, last), Row_scatter(x, 0, last)};
+    return outliers;
+  }
+  Find_spikes(F, true, 0, outliers, scatter.F);
+  Find_spikes(x, false, 0.001 * gauge_mm, outliers, scatter.x);
   std::sort(outliers.begin(), outliers.end(), [](const Outlier_row& a, const Outlier_row& b) { return a.row < b.row; });
   F = Replaced(F, true, outliers, store_F);
   x = Replaced(x, false, outliers, store_x);
@@ -275,9 +281,9 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 }
 
 Extension_fault Find_extension_fault(std::span<const double> F, std::span<const double> x, double Fm, int32_t last,
-                                     double drop, double gauge_mm) {
+                                     double drop, double gauge_mm, std::optional<double> x_scatter) {
   Extension_watch w{F, x, Fm, drop, gauge_mm, Rough_elastic_slope(F, x, Fm), Smallest_step(x, last),
-                    Usual_step(x, last), Row_scatter(x, 0, last), last};
+                    Usual_step(x, last), x_scatter ? *x_scatter : Row_scatter(x, 0, last), last};
   w.jump_limit = std::max(50 * w.usual, 0.005 * gauge_mm);
   w.least_back = std::max(w.resolution, 8 * w.scatter);
   w.Reached(0);

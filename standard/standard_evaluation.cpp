@@ -766,15 +766,18 @@ void Removed_on_purpose(Curve& c, std::span<const double> crosshead, const Optio
 
 // The channel checks and the fracture: the extensometer's faults up to the
 // fracture (a fault the fall of fracture itself makes is the fracture's),
-// the fracture found on the extension the test reached.
+// the fracture found on the extension the test reached. x_scatter: the
+// extension's scatter over all its rows, when known for c.x.
 void Check_channels_and_fracture(Curve& c, std::span<const double> crosshead, const Specimen& sp, const Options& o,
-                                 Standard_result& r, std::vector<double>& continued) {
+                                 Standard_result& r, std::vector<double>& continued, std::optional<double> x_scatter) {
   int32_t last = static_cast<int32_t>(c.F.size()) - 1;
   if (o.extensometer_removed_at_mm) Removed_on_purpose(c, crosshead, o, r, continued);
   Extension_fault removed = r.extension_fault;
   int32_t checked = removed.kind != Extension_fault_kind::None && !removed.continued_from_crosshead ? removed.last_row
                                                                                                   : last;
-  Extension_fault fault = Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm);
+  if (!continued.empty() || checked != last) x_scatter.reset();
+  Extension_fault fault =
+      Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm, x_scatter);
   if (fault.kind == Extension_fault_kind::None) fault = removed;
   std::vector<double> carried;
   std::span<const double> reached = c.x;
@@ -911,14 +914,19 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   bool flipped = !flipped_F.empty();
   r.force_sign = flipped ? -1 : 1;
   r.extension_sign = flipped_x.empty() ? 1 : -1;
-  r.outliers = Replace_outliers(c.F, c.x, clean_F, clean_x, specimen.gauge_length_mm);
+  Channel_scatter scatter;
+  r.outliers = Replace_outliers(c.F, c.x, clean_F, clean_x, specimen.gauge_length_mm, scatter);
+  // The scatters hold for the channels that kept every row.
+  std::optional<double> F_scatter, x_scatter;
+  if (clean_F.empty()) F_scatter = scatter.F;
+  if (clean_x.empty()) x_scatter = scatter.x;
   r.Fm_row = flipped || !clean_F.empty() ? Row_of_maximum(c.F, 0, last) : scan.highest_row;
   r.Fm_N = c.F[r.Fm_row];
   if (!(r.Fm_N > 0)) {
     Refuse_all(r, options, Refuse(Refusal_code::No_force, "the curve never carries a positive force"));
     return r;
   }
-  Check_channels_and_fracture(c, crosshead, specimen, options, r, continued);
+  Check_channels_and_fracture(c, crosshead, specimen, options, r, continued, x_scatter);
   if (auto no_gauge = Check_gauge_length(specimen)) {
     Strength_only(r, c, specimen, options, *no_gauge);
     return r;
@@ -927,7 +935,8 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   Curve ce = c;
   if (r.extension_fault.kind != Extension_fault_kind::None && !r.extension_fault.continued_from_crosshead)
     ce.end = std::min(c.end, r.extension_fault.last_row);
-  r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality);
+  r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality,
+                       ce.end == last ? F_scatter : std::nullopt);
   std::vector<std::string> fit_warnings;
   std::string yield_why;
   r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings);
