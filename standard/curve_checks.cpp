@@ -97,6 +97,7 @@ namespace {
 double Usual_step(std::span<const double> x, int32_t last) {
   std::vector<double> steps;
   int32_t stride = std::max<int32_t>(1, last / Scatter_sample);
+  steps.reserve(static_cast<size_t>(std::max<int32_t>(0, last) / stride + 1));
   for (int32_t i = 1; i <= last; i += stride)
     if (x[i] > x[i - 1]) steps.push_back(x[i] - x[i - 1]);
   return Median_of(steps);
