@@ -166,10 +166,13 @@ Native_answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_c
 }
 
 // The answer as tmet.Result takes it: (outcome, status, {key: ResultValue}
-// in slot order), made with no Python code run.
+// in slot order), made with no Python code run. The outcome moves into the
+// answer; the details stay with the caller (a batch frees them once its
+// jobs have ended: freeing memory that a job's thread holds waits for that
+// thread's heap while the thread works in it).
 using Answer = py::tuple;
 
-Answer Python_answer(Native_answer answer) {
+Answer Python_answer(Native_answer& answer) {
   const Job_outcome& outcome = answer.native->outcome;
   py::dict results;
   for (size_t k = 0; k < answer.details.size(); ++k)
@@ -217,7 +220,7 @@ Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_arr
     Search_choice choice = Search_of(search);
     answer = Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
   }
-  return Python_answer(std::move(*answer));
+  return Python_answer(*answer);
 }
 
 // The answers of a batch as its jobs finish: each job marks its own done,
@@ -325,7 +328,7 @@ std::vector<py::object> Evaluate_many(const std::vector<py::dict>& fields, const
     failed = failed || batch.Failure(k);
     if (failed || made_wrong) continue;
     try {
-      Answer answer = Python_answer(std::move(*batch.Answer(k)));
+      Answer answer = Python_answer(*batch.Answer(k));
       done.push_back(make ? (*make)(k, std::move(answer)) : std::move(answer));
     } catch (...) {
       made_wrong = std::current_exception();
@@ -348,7 +351,7 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
       return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
     }), Curve_held::In_answer);
   }
-  return Python_answer(std::move(*answer));
+  return Python_answer(*answer);
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
