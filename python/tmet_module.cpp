@@ -275,13 +275,18 @@ struct Joined_at_end {
   ~Joined_at_end() { Join(); }
 };
 
-// The nlohmann form of each job's fields; a batch gives most curves the
-// same fields object, which is converted once.
-std::vector<nlohmann::json> Given_fields(const std::vector<py::dict>& fields, const std::vector<std::string>& names) {
+// The nlohmann form of each job's fields, each curve's arrays checked in
+// turn; a batch gives most curves the same fields object, which is
+// converted once.
+std::vector<nlohmann::json> Given_fields(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
+                                         const std::vector<Curve_array>& deformations,
+                                         const std::vector<std::string>& names) {
   std::vector<nlohmann::json> given;
   given.reserve(fields.size());
-  for (size_t k = 0; k < fields.size(); ++k)
+  for (size_t k = 0; k < fields.size(); ++k) {
+    Check_arrays(loads[k], deformations[k], names[k]);
     given.push_back(k > 0 && fields[k].is(fields[k - 1]) ? given.back() : Json_of(fields[k], names[k]));
+  }
   return given;
 }
 
@@ -298,8 +303,7 @@ std::vector<py::object> Evaluate_many(const std::vector<py::dict>& fields, const
   size_t count = fields.size();
   if (loads.size() != count || deformations.size() != count || names.size() != count)
     throw Host_error("evaluate_many", "the batch's lists differ in length");
-  for (size_t k = 0; k < count; ++k) Check_arrays(loads[k], deformations[k], names[k]);
-  std::vector<nlohmann::json> given = Given_fields(fields, names);
+  std::vector<nlohmann::json> given = Given_fields(fields, loads, deformations, names);
   Search_choice choice = Search_of(search);
   Batch_answers batch(count);
   std::atomic<size_t> next{0};
