@@ -216,7 +216,6 @@ struct Extension_watch {
     reach_F = F[i];
     back_limit = reach - std::max(0.005 * reach, least_back);
   }
-
 };
 
 // The rows from i on that show no fault, carried on: the first row that
