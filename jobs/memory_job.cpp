@@ -50,20 +50,14 @@ Job Job_of_fields(const std::string& fields_json, const std::string& name) {
 
 namespace {
 
-// The values as floats, after one pass without branches that looks for a
-// value beyond the float range (the row is then looked for).
 std::vector<float> Channel_of(const double* values, size_t rows, const char* what, const std::string& name) {
-  constexpr double most = std::numeric_limits<float>::max();
-  bool beyond = false;
-  for (size_t r = 0; r < rows; ++r) beyond |= std::fabs(values[r]) > most;
-  if (beyond) {
-    size_t r = 0;
-    while (!(std::fabs(values[r]) > most)) ++r;
-    throw Host_error(name, std::string("\"") + what + "\" row " + std::to_string(r) +
-                               " is beyond the 32-bit float range");
-  }
   std::vector<float> channel(rows);
-  for (size_t r = 0; r < rows; ++r) channel[r] = static_cast<float>(values[r]);  // the curve's own precision
+  for (size_t r = 0; r < rows; ++r) {
+    if (std::fabs(values[r]) > std::numeric_limits<float>::max())
+      throw Host_error(name, std::string("\"") + what + "\" row " + std::to_string(r) +
+                                 " is beyond the 32-bit float range");
+    channel[r] = static_cast<float>(values[r]);  // the curve's own precision
+  }
   return channel;
 }
 
