@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace tmet {
 
@@ -53,7 +55,7 @@ void Append_utf16(Text& out, char32_t cp) {
 // dynamic loader's lock), and descriptors per thread would be opened again
 // by every new thread, each with a destructor to register. The idle ones
 // wait in slots taken and filled by atomic exchange, each on a cache line
-// of its own, and a thread looks first in the slot of its own number: a
+// of its own, and a thread looks first in the slot of its id's hash: a
 // lock over them made the threads that load settings files at once (every
 // text of the file is converted) sleep on each other.
 class Iconv_pool {
@@ -90,13 +92,9 @@ class Iconv_pool {
  private:
   static iconv_t None() { return reinterpret_cast<iconv_t>(-1); }
 
-  // The calling thread's number, given at its first conversion (a plain
-  // number: nothing to clean up when the thread ends).
-  static size_t Thread_number() {
-    static std::atomic<size_t> next{0};
-    thread_local size_t number = next.fetch_add(1, std::memory_order_relaxed);
-    return number;
-  }
+  // A number of the calling thread, from its id (no thread-local data, which
+  // a thread might not get memory for in the middle of a job).
+  static size_t Thread_number() { return std::hash<std::thread::id>{}(std::this_thread::get_id()); }
 
   struct alignas(64) Slot {
     std::atomic<iconv_t> cd;
