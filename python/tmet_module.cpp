@@ -223,32 +223,34 @@ Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_arr
 }
 
 // The answers of a batch as its jobs finish: each job marks its own done,
-// and the caller waits for the next in the batch's order.
+// and the caller waits for the next in the batch's order. The marks are
+// atomic, so that a job takes the lock only when the caller sleeps on its
+// answer (a job and the caller each store their side before they read the
+// other's, so that one of them sees the other).
 class Batch_answers {
  public:
-  explicit Batch_answers(size_t count) : answers_(count), failures_(count), done_(count) {}
+  explicit Batch_answers(size_t count)
+      : answers_(count), failures_(count), done_(std::make_unique<std::atomic<bool>[]>(count)) {}
 
   // On a job's thread, once per job.
   void Finish(size_t k, std::optional<Native_answer> answer, std::exception_ptr failure) {
     answers_[k] = std::move(answer);
     failures_[k] = std::move(failure);
+    done_[k].store(true);
+    if (awaited_.load() != k) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    done_[k] = true;
-    if (k == awaited_) finished_.notify_one();
+    finished_.notify_one();
   }
 
   // On the caller's thread: waits until job k is done.
   void Await(size_t k) {
     std::unique_lock<std::mutex> lock(mutex_);
-    awaited_ = k;
-    finished_.wait(lock, [&] { return done_[k]; });
+    awaited_.store(k);
+    finished_.wait(lock, [&] { return Done(k); });
   }
 
   // Whether job k is done (without waiting).
-  bool Done(size_t k) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return done_[k];
-  }
+  bool Done(size_t k) const { return done_[k].load(); }
 
   std::optional<Native_answer>& Answer(size_t k) { return answers_[k]; }
   const std::exception_ptr& Failure(size_t k) const { return failures_[k]; }
@@ -256,8 +258,8 @@ class Batch_answers {
  private:
   std::vector<std::optional<Native_answer>> answers_;
   std::vector<std::exception_ptr> failures_;
-  std::vector<bool> done_;  // guarded by mutex_
-  size_t awaited_ = 0;
+  std::unique_ptr<std::atomic<bool>[]> done_;
+  std::atomic<size_t> awaited_{static_cast<size_t>(-1)};
   std::mutex mutex_;
   std::condition_variable finished_;
 };
