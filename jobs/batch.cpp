@@ -25,6 +25,8 @@
 #include <tmet/excerpt.h>
 #include <tmet/thread_state.h>
 #include "platform/huge_pages.h"
+#include "platform/runtime_thread_storage.h"
+#include "platform/thread_storage.h"
 
 namespace tmet::jobs {
 
@@ -77,7 +79,12 @@ Job_answer Run_job_here(const Job_entry& entry, Search_choice search, Curve_keep
   } catch (const std::bad_alloc&) {
     answer = Out_of_memory();
   }
-  if (Took_from_reserve()) answer = Out_of_memory();
+  if (Took_from_reserve()) {
+    answer = Out_of_memory();
+    // The thread's buffers may hold reserve memory, which comes back only
+    // when all of it is freed: they are made again by the next job.
+    End_thread_objects();
+  }
   return answer;
 }
 
@@ -264,8 +271,9 @@ struct Block_below_warm_memory {
 };
 
 void Warm_thread_heap() {
-  thread_local Block_below_warm_memory below;
-  if (below.block != nullptr || !Huge_pages_left_to_us()) return;
+  [[gnu::tls_model("initial-exec")]] static thread_local Block_below_warm_memory* warmed = nullptr;
+  if (warmed != nullptr || !Huge_pages_left_to_us()) return;
+  Block_below_warm_memory& below = Thread_object(warmed);
   constexpr size_t header = 64;  // room for malloc's chunk headers below the boundary
   void* probe = std::malloc(header);
   if (probe == nullptr) return;
@@ -309,13 +317,24 @@ int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
 void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
 
 bool Prepare_job_thread() {
+  if (!Prepare_runtime_thread_storage()) return false;
   void* probe = std::malloc(size_t{1} << 20);
   if (probe == nullptr) return false;
   std::free(probe);
-  Warm_thread_heap();
-  Reset_thread_state();
-  Prepare_standard_buffers();
-  return true;
+  Took_from_reserve();
+  bool ready = false;
+  try {
+    Warm_thread_heap();
+    ready = Reset_thread_state().Ok();
+    if (ready) Prepare_standard_buffers();
+  } catch (const std::bad_alloc&) {
+    ready = false;
+  }
+  // The thread's objects live as long as the thread: made from the reserve,
+  // they would keep it from the jobs that need it.
+  if (Took_from_reserve()) ready = false;
+  if (!ready) End_thread_objects();
+  return ready;
 }
 
 // Runs `work` on `count` new threads, which wait until all have been

@@ -28,15 +28,23 @@ std::optional<Library_folder>& Library_stand_in() {
   return folder;
 }
 
-std::string Loaded_object_folder() {
+std::string Folder_of_loaded_object() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&Loaded_object_folder), &info) == 0 || info.dli_fname == nullptr)
+  if (dladdr(reinterpret_cast<void*>(&Folder_of_loaded_object), &info) == 0 || info.dli_fname == nullptr)
     return ".";
   std::string path(info.dli_fname);
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The folder of the loaded library, looked up once: dladdr takes the
+// dynamic loader's lock and walks every loaded object, and threads that
+// each open a job's settings at once queued there.
+const std::string& Loaded_object_folder() {
+  static const std::string folder = Folder_of_loaded_object();
+  return folder;
 }
 
 std::string Without_trailing_slash(std::string folder) {
@@ -69,7 +77,7 @@ Library_folder Loaded_library_folder() {
     std::lock_guard<std::mutex> lock(folder_mutex);
     if (Library_stand_in()) return *Library_stand_in();
   }
-  std::string path = Loaded_object_folder();
+  const std::string& path = Loaded_object_folder();
   return {path, ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
 }
 
