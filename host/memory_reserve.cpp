@@ -7,57 +7,29 @@
 // starts, and the thread is marked: the batch fails its job with "out of
 // memory" at the next point where that is safe (see
 // Set_memory_reserve_check). Only when the reserve is used up too does
-// operator new throw std::bad_alloc. The reserve is one block used from its
-// start and taken back whole once the last of its allocations is freed.
+// operator new throw std::bad_alloc. The reserve is a heap of its own
+// (reserve_heap.h): memory given back serves the next allocation, so that it
+// keeps serving while many threads take from it and give back in turn.
 #include "host/memory_reserve.h"
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "host/reserve_heap.h"
 
 namespace {
 
 constexpr size_t Reserve_bytes = size_t{64} << 20;
-constexpr size_t Unit = alignof(std::max_align_t);
 
-alignas(std::max_align_t) unsigned char reserve[Reserve_bytes];
-// The units given out (low 32 bits) and the allocations alive (high 32
-// bits), changed together.
-std::atomic<uint64_t> reserve_state{0};
+alignas(std::max_align_t) unsigned char reserve_room[Reserve_bytes];
+constinit tmet::Reserve_heap reserve(reserve_room, Reserve_bytes);
 thread_local bool took_from_reserve = false;
-
-void* From_reserve(size_t size) {
-  uint64_t units = size / Unit + 1;
-  uint64_t state = reserve_state.load();
-  for (;;) {
-    uint64_t used = state & 0xFFFFFFFFu;
-    uint64_t alive = state >> 32;
-    if ((used + units) * Unit > Reserve_bytes) return nullptr;
-    if (reserve_state.compare_exchange_weak(state, ((alive + 1) << 32) | (used + units)))
-      return reserve + used * Unit;
-  }
-}
-
-bool In_reserve(const void* block) {
-  const unsigned char* byte = static_cast<const unsigned char*>(block);
-  return byte >= reserve && byte < reserve + Reserve_bytes;
-}
-
-void Back_to_reserve() {
-  uint64_t state = reserve_state.load();
-  for (;;) {
-    uint64_t alive = (state >> 32) - 1;
-    uint64_t next = alive == 0 ? 0 : (alive << 32) | (state & 0xFFFFFFFFu);
-    if (reserve_state.compare_exchange_weak(state, next)) return;
-  }
-}
 
 void* Allocate(size_t size) {
   for (;;) {
     if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-    if (void* block = From_reserve(size)) {
+    if (void* block = reserve.Take(size)) {
       took_from_reserve = true;
       return block;
     }
@@ -77,7 +49,7 @@ void* Allocate_or_null(size_t size) noexcept {
 
 void Release(void* block) noexcept {
   if (block == nullptr) return;
-  if (In_reserve(block)) Back_to_reserve();
+  if (reserve.Holds(block)) reserve.Give_back(block);
   else std::free(block);
 }
 
