@@ -23,6 +23,11 @@ std::string& Folder_override() {
   return folder;
 }
 
+std::string& Placed_library_folder() {
+  static std::string folder;
+  return folder;
+}
+
 std::optional<Library_folder>& Library_stand_in() {
   static std::optional<Library_folder> folder;
   return folder;
@@ -65,12 +70,20 @@ void Make_folder(const std::string& folder) {
 }  // namespace
 
 Library_folder Loaded_library_folder() {
+  std::string path;
   {
     std::lock_guard<std::mutex> lock(folder_mutex);
     if (Library_stand_in()) return *Library_stand_in();
+    path = Placed_library_folder();
   }
-  std::string path = Loaded_object_folder();
+  if (path.empty()) path = Loaded_object_folder();
+  path = Without_trailing_slash(std::filesystem::path(path).lexically_normal().string());
   return {path, ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
+}
+
+void Place_library_folder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(folder_mutex);
+  Placed_library_folder() = folder;
 }
 
 void Stand_in_library_folder(std::optional<Library_folder> folder) {
