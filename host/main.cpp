@@ -407,5 +407,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::cerr << "tmet: " << error.what() << '\n';
   }
-  return tmet::host::Output_written() ? status : 2;
+  status = tmet::host::Output_written() ? status : 2;
+#if defined(TMET_HOST_LINKED_COMPONENT)
+  // Everything is written and flushed: the process ends without freeing
+  // what it holds one object at a time (about 0.2 ms after a batch).
+  std::_Exit(status);
+#else
+  return status;
+#endif
 }
