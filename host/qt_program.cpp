@@ -17,16 +17,18 @@ namespace {
 
 char** command_line = nullptr;
 
-std::filesystem::path Program_folder() {
+std::filesystem::path Program_path() {
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
+  return error ? std::filesystem::path() : program;
 }
+
+std::filesystem::path Program_folder() { return Program_path().parent_path(); }
 
 // Whether this is the program the build made (not an installed copy).
 bool Is_built_program() {
   std::error_code error;
-  return std::filesystem::equivalent("/proc/self/exe", TMET_BUILT_PROGRAM, error);
+  return std::filesystem::equivalent(Program_path(), TMET_BUILT_PROGRAM, error);
 }
 
 }  // namespace
@@ -40,8 +42,10 @@ void Place_component_library() {
 void Keep_command_line(char** argv) { command_line = argv; }
 
 void Hand_over_to_qt_program(const char* option) {
-  std::string path = Is_built_program() ? std::string(TMET_QT_PROGRAM)
-                                        : (Program_folder() / TMET_BIN_TO_QT_PROGRAM / TMET_QT_PROGRAM_NAME).string();
+  std::string path =
+      Is_built_program()
+          ? std::string(TMET_QT_PROGRAM)
+          : (Program_folder() / TMET_BIN_TO_QT_PROGRAM / TMET_QT_PROGRAM_NAME).lexically_normal().string();
   std::cout.flush();
   ::execv(path.c_str(), command_line);
   int error_number = errno;
