@@ -2,7 +2,8 @@
 // ("%.3f,%.7f" rows, as a testing machine writes load and deformation) of
 // 10,000 / 100,000 / 1,000,000 rows, read from text in memory and from a
 // file in a temporary folder (on 1 to 8 threads), and the same curve with
-// semicolons and decimal commas; and through the machine-export reader: the
+// semicolons and decimal commas, and the number parser alone on the same
+// text (the reader's ceiling); and through the machine-export reader: the
 // plain file (judged by its first 64 KiB, then read by the plain reader) and
 // the same curve as a machine exports it (a preamble, a units row, loads in
 // kN), read whole and converted. Bytes per second count the text.
@@ -15,6 +16,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
+
+#include <fast_float/fast_float.h>
 
 #include "jobs/curve_csv.h"
 #include "jobs/machine_export.h"
@@ -43,6 +47,30 @@ std::string Curve_text(int rows, bool decimal_comma) {
 void Parse_text(benchmark::State& state, bool decimal_comma) {
   std::string text = Curve_text(static_cast<int>(state.range(0)), decimal_comma);
   for (auto _ : state) benchmark::DoNotOptimize(Parse_curve_text(text, "curve.csv"));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// The number parser alone on the same text, the reader's ceiling: each
+// row's two numbers read as doubles and narrowed, the names line, the
+// separators and the line ends stepped over unchecked.
+void Numbers_alone(benchmark::State& state) {
+  std::string text = Curve_text(static_cast<int>(state.range(0)), false);
+  const char* rows = text.data() + text.find('\n') + 1;
+  const char* end = text.data() + text.size();
+  std::vector<float> load, deformation;
+  for (auto _ : state) {
+    load.clear();
+    deformation.clear();
+    for (const char* at = rows; at < end;) {
+      double number = 0;
+      at = fast_float::from_chars(at, end, number).ptr + 1;
+      load.push_back(static_cast<float>(number));
+      at = fast_float::from_chars(at, end, number).ptr + 1;
+      deformation.push_back(static_cast<float>(number));
+    }
+    benchmark::DoNotOptimize(load.data());
+    benchmark::DoNotOptimize(deformation.data());
+  }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -83,6 +111,7 @@ void Read_export(benchmark::State& state, bool exported) {
 
 BENCHMARK_CAPTURE(Read_export, plain, false)->Arg(1000)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Read_export, exported, true)->Arg(1000)->Arg(50000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Numbers_alone)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse_text, comma, false)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse_text, semicolon_decimal_comma, true)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Read_file)

@@ -13,7 +13,9 @@ shape of the method's snapshot (scripts/tensile_curve.py). Values
 are written as "%.3f,%.7f" (load, deformation); with "float32" each is
 rounded to a 32-bit float and written with all its digits ("%.9g"), so that
 a curve without noise reaches the component exactly as generated (the
-plain elastic search has real work on such a curve).
+plain elastic search has real work on such a curve). The rows are written
+as they are made: a curve of 100 million rows needs no more memory than a
+short one.
 """
 import json
 import os
@@ -22,7 +24,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written beside the scripts
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-from tensile_curve import tensile_curve  # noqa: E402
+from tensile_curve import tensile_rows  # noqa: E402
 
 
 def float32(value):
@@ -31,7 +33,7 @@ def float32(value):
 
 def curve_lines(rows, peak, noise, seed, exact):
     yield "负荷,变形"
-    for load, x in tensile_curve(rows, peak, noise, False, seed):
+    for load, x in tensile_rows(rows, peak, noise, False, seed):
         yield "%.9g,%.9g" % (float32(load), float32(x)) if exact else "%.3f,%.7f" % (load, x)
 
 

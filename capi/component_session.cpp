@@ -87,7 +87,7 @@ void Component_session::Evaluate(const double* load, const double* deformation, 
   outcome.method = session_.Method();
   session_.Evaluate(job, arguments, outcome);
   outcome.channel_names = curve.names;
-  outcome.curve = std::move(curve);
+  outcome.curve = Share_curve(std::move(curve));
   outcome.job_read = job;
   outcome.standard = Standard_report_of(job, outcome);
   outcome_json_.reset();

@@ -1,6 +1,8 @@
 #include "figure/curve_decimation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tmet::figure {
 
@@ -77,6 +79,102 @@ std::vector<Page_point> Decimated_on_page(const std::vector<Figure_xy>& points, 
   }
   if (run.open) Close_run(run, kept, out);
   return out;
+}
+
+namespace {
+
+// Where a row falls: in the window of that index (or -1, the whole curve's
+// columns), and in which column of it.
+struct Row_column {
+  long region = -1;
+  long column = 0;
+  bool operator==(const Row_column&) const = default;
+};
+
+// The columns of the curve and of its windows.
+struct Raster {
+  double low = 0, width = 1;  // the whole curve
+  const std::vector<std::pair<double, double>>* windows = nullptr;
+  size_t columns = 1;
+
+  long Region(double x) const {
+    for (size_t w = 0; w < windows->size(); ++w)
+      if (x >= (*windows)[w].first && x <= (*windows)[w].second) return static_cast<long>(w);
+    return -1;
+  }
+  Row_column Of(double x) const {
+    long region = Region(x);
+    if (region < 0) return {region, static_cast<long>(std::floor((x - low) / width))};
+    const auto& [from, to] = (*windows)[static_cast<size_t>(region)];
+    double across = (to - from) / static_cast<double>(columns);
+    return {region, across > 0 ? static_cast<long>(std::floor((x - from) / across)) : 0};
+  }
+};
+
+// The rows of the smallest and largest x of a region.
+struct Region_ends {
+  size_t smallest = 0, largest = 0;
+  double x_low = std::numeric_limits<double>::infinity(), x_high = -std::numeric_limits<double>::infinity();
+
+  void Add(size_t row, double x) {
+    if (x < x_low) x_low = x, smallest = row;
+    if (x > x_high) x_high = x, largest = row;
+  }
+  bool Any() const { return x_low <= x_high; }
+};
+
+}  // namespace
+
+std::vector<size_t> Rows_worth_drawing(size_t rows, const std::function<Figure_xy(size_t)>& at, size_t columns,
+                                       const std::vector<std::pair<double, double>>& windows) {
+  Raster raster;
+  raster.windows = &windows;
+  raster.columns = std::max<size_t>(columns, 1);
+  std::vector<Region_ends> ends(windows.size() + 1);
+  auto finite = [](const Figure_xy& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  for (size_t r = 0; r < rows; ++r) {
+    Figure_xy p = at(r);
+    if (finite(p)) ends[static_cast<size_t>(raster.Region(p.x) + 1)].Add(r, p.x);
+  }
+  Region_ends whole;
+  for (const Region_ends& region : ends)
+    if (region.Any()) whole.Add(region.smallest, region.x_low), whole.Add(region.largest, region.x_high);
+  std::vector<size_t> kept;
+  if (!whole.Any()) return kept;
+  raster.low = whole.x_low;
+  double span = whole.x_high - whole.x_low;
+  raster.width = span > 0 ? span / static_cast<double>(raster.columns) : 1;
+  Row_column column;
+  size_t first = 0, low = 0, high = 0, last = 0;
+  double y_low = 0, y_high = 0;
+  bool open = false;
+  auto close = [&] {
+    size_t order[4] = {first, std::min(low, high), std::max(low, high), last};
+    for (size_t row : order)
+      if (kept.empty() || kept.back() != row) kept.push_back(row);
+  };
+  for (size_t r = 0; r < rows; ++r) {
+    Figure_xy p = at(r);
+    if (!finite(p)) continue;
+    Row_column here = raster.Of(p.x);
+    if (open && here == column) {
+      if (p.y < y_low) y_low = p.y, low = r;
+      if (p.y > y_high) y_high = p.y, high = r;
+      last = r;
+      continue;
+    }
+    if (open) close();
+    column = here;
+    first = low = high = last = r;
+    y_low = y_high = p.y;
+    open = true;
+  }
+  if (open) close();
+  for (const Region_ends& region : ends)
+    if (region.Any()) kept.push_back(region.smallest), kept.push_back(region.largest);
+  std::sort(kept.begin(), kept.end());
+  kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+  return kept;
 }
 
 }  // namespace tmet::figure

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <tmet/status_meanings.h>
+#include "figure/curve_decimation.h"
 #include "job_figures/figure_words.h"
 #include "jobs/host_error.h"
 #include "jobs/output.h"
@@ -32,8 +33,8 @@ struct Channels {
 Channels Channels_of(const Job_outcome& outcome, const std::string& plot_path) {
   Channels channels;
   if (outcome.menus) channels = {outcome.menus->x_channel, outcome.menus->y_channel};
-  else channels = {outcome.curve.channels.size() > 1 ? 1u : 0u, 0};
-  size_t count = outcome.curve.channels.size();
+  else channels = {outcome.curve->channels.size() > 1 ? 1u : 0u, 0};
+  size_t count = outcome.curve->channels.size();
   if (channels.x >= count || channels.y >= count)
     throw Host_error(plot_path, "the component plots channels " + std::to_string(channels.x) + " (X) and " +
                                     std::to_string(channels.y) + " (Y), but the curve has " + std::to_string(count) +
@@ -516,7 +517,7 @@ Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_languag
     overlay.label = Specimen_name(outcome);
     try {
       Channels channels = Channels_of(outcome, outcome.job);
-      Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
+      Curve_view curve{outcome.curve->channels[channels.x], outcome.curve->channels[channels.y]};
       overlay.points.reserve(curve.Rows());
       for (size_t r = 0; r < curve.Rows(); ++r) overlay.points.push_back(curve.At(r));
     } catch (const Host_error&) {
@@ -529,9 +530,24 @@ Figure Figure_of_series(const std::vector<Job_outcome>& outcomes, Figure_languag
   return figure;
 }
 
-Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const std::string& plot_path) {
+// The curve's points a screen draws: the rows worth drawing of those shown,
+// with the enlarged start as fine as its inset needs once it is known.
+std::vector<Figure_xy> Screen_points(const Curve_view& curve, const Screen_curve& screen, double detail_until) {
+  std::vector<std::pair<double, double>> windows;
+  if (screen.window) windows.push_back(*screen.window);
+  if (detail_until > 0) windows.emplace_back(-detail_until, detail_until);
+  std::vector<size_t> rows = Rows_worth_drawing(
+      std::min(screen.rows, curve.Rows()), [&curve](size_t row) { return curve.At(row); }, screen.columns, windows);
+  std::vector<Figure_xy> points;
+  points.reserve(rows.size());
+  for (size_t row : rows) points.push_back(curve.At(row));
+  return points;
+}
+
+Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const std::string& plot_path,
+                     const Screen_curve* screen) {
   Channels channels = Channels_of(outcome, plot_path);
-  Curve_view curve{outcome.curve.channels[channels.x], outcome.curve.channels[channels.y]};
+  Curve_view curve{outcome.curve->channels[channels.x], outcome.curve->channels[channels.y]};
   Figure figure;
   figure.language = language;
   std::string method = Chinese(language) ? outcome.method : Method_english_name(outcome.method);
@@ -541,8 +557,12 @@ Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const
   figure.x_title = bend ? Say(language, "挠度 f / mm", "Deflection f / mm") : Say(language, "变形 ΔL / mm", "Extension ΔL / mm");
   figure.y_title = Say(language, "力 F / kN", "Force F / kN");
   figure.curve_label = Say(language, "试验曲线", "test curve");
-  figure.curve.reserve(curve.Rows());
-  for (size_t r = 0; r < curve.Rows(); ++r) figure.curve.push_back(curve.At(r));
+  if (screen != nullptr) {
+    figure.curve = Screen_points(curve, *screen, 0);
+  } else {
+    figure.curve.reserve(curve.Rows());
+    for (size_t r = 0; r < curve.Rows(); ++r) figure.curve.push_back(curve.At(r));
+  }
   // The method expects compressive loads as positive numbers; a curve
   // recorded with negative loads is drawn on the reversed axis that the
   // component asks for, so that it rises in both cases.
@@ -559,6 +579,9 @@ Figure Figure_of_job(const Job_outcome& outcome, Figure_language language, const
   figure.notes = Notes(outcome, language);
   figure.badge = Badge(outcome, language);
   figure.detail_until = Detail_until(figure, curve);
+  // The kept rows span the curve's ranges, so the inset is the same; its
+  // part of the curve is drawn as finely as the inset needs.
+  if (screen != nullptr && figure.detail_until > 0) figure.curve = Screen_points(curve, *screen, figure.detail_until);
   figure.detail_label = Say(language, "起始段放大", "start of the curve, enlarged");
   return figure;
 }

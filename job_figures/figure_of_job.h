@@ -5,7 +5,10 @@
 // the reason; in Chinese with the symbols, or in English.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figure/figure.h"
@@ -13,9 +16,20 @@
 
 namespace tmet::job_figures {
 
+// What a screen draws of the curve: its first rows (a live test so far),
+// reduced to the rows worth drawing on a raster of so many columns, finer
+// across a zoomed window (mm) and the enlarged start. A file's figure draws
+// every row.
+struct Screen_curve {
+  size_t rows = 0;
+  size_t columns = 0;
+  std::optional<std::pair<double, double>> window;
+};
+
 // A Host_error (naming plot_path) when the channels the component plots are
 // not in the curve.
-figure::Figure Figure_of_job(const jobs::Job_outcome& outcome, figure::Figure_language language, const std::string& plot_path);
+figure::Figure Figure_of_job(const jobs::Job_outcome& outcome, figure::Figure_language language, const std::string& plot_path,
+                             const Screen_curve* screen = nullptr);
 
 // The curves of a series, one over the other, each in a colour of its own
 // and named by its specimen ID (or its job file): no points, no results;

@@ -373,10 +373,10 @@ void Specimen_pages(Report_flow& flow, const Job_outcome& outcome, const Report_
   flow.Table(about);
   flow.Rule();
   Specimen_block(flow, outcome, context);
-  if (!outcome.curve.metadata.empty()) {
+  if (!outcome.curve->metadata.empty()) {
     // The test's metadata the machine wrote beside the curve, in one paragraph.
     std::string metadata;
-    for (const std::string& line : outcome.curve.metadata) metadata += (metadata.empty() ? "" : "; ") + line;
+    for (const std::string& line : outcome.curve->metadata) metadata += (metadata.empty() ? "" : "; ") + line;
     flow.Paragraph(context.Say("曲线文件中的试验信息：", "the test's metadata in the curve file: ") + metadata, 8.5);
   }
   flow.Heading(context.Say("设置", "Settings"), 12);

@@ -1,15 +1,21 @@
 #include "jobs/curve_csv.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -131,6 +137,119 @@ Field_reading Parse_float_decimal_comma(std::string_view field, float& value) {
   return Parse_float(pointed, value);
 }
 
+// The helper threads of one text's reading, started at its first share of
+// work and kept until it is read, so that the slices and pieces of each
+// block do not start threads anew (a round of seven costs 0.3 to 1.5 ms
+// here). A helper that cannot be started leaves its share to the others.
+class Crew {
+ public:
+  explicit Crew(size_t threads) : wanted_(threads) {}
+  ~Crew() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& helper : helpers_) helper.join();
+  }
+  Crew(const Crew&) = delete;
+  Crew& operator=(const Crew&) = delete;
+
+  // Runs work(k) for every k below count, on the caller's thread and on up
+  // to threads - 1 helpers, each taking the next k as it becomes free.
+  // work must not throw.
+  void Share_out(size_t count, size_t threads, const std::function<void(size_t)>& work) {
+    if (std::min(threads, count) <= 1) {
+      for (size_t k = 0; k < count; ++k) work(k);
+      return;
+    }
+    Start_helpers();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_ = &work;
+      count_ = count;
+      next_ = 0;
+      joined_ = std::min(helpers_.size(), std::min(threads, count) - 1);
+      busy_ = joined_;
+      ++round_;
+    }
+    wake_.notify_all();
+    Take(work, count);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0; });
+    work_ = nullptr;
+  }
+
+ private:
+  void Start_helpers() {
+    if (started_) return;
+    started_ = true;
+    try {
+      for (size_t t = 1; t < wanted_; ++t) helpers_.emplace_back([this, index = t - 1] { Help(index); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  void Take(const std::function<void(size_t)>& work, size_t count) {
+    for (size_t k = next_++; k < count; k = next_++) work(k);
+  }
+
+  void Help(size_t index) {
+    size_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+      if (stop_) return;
+      seen = round_;
+      if (index >= joined_) continue;  // not wanted this round
+      const std::function<void(size_t)>& work = *work_;
+      size_t count = count_;
+      lock.unlock();
+      Take(work, count);
+      lock.lock();
+      if (--busy_ == 0) done_.notify_one();
+    }
+  }
+
+  size_t wanted_;
+  bool started_ = false;
+  std::vector<std::thread> helpers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  bool stop_ = false;
+  size_t round_ = 0, joined_ = 0, busy_ = 0, count_ = 0;
+  const std::function<void(size_t)>* work_ = nullptr;
+  std::atomic<size_t> next_{0};
+};
+
+// Has the kernel map the pages that rows more values will take in each
+// column (within its storage: a column that must grow is left to grow), on
+// up to threads threads side by side, before the rows are copied in one
+// after the other: the first write to a fresh page costs a page fault, and
+// faults on several processors cost the time of one. A column on huge
+// pages is cut at 2 MiB, so that no huge page is shared by two threads; a
+// kernel without MADV_POPULATE_WRITE changes nothing.
+void Map_room_for_rows(std::vector<std::vector<float>>& columns, size_t rows, Crew& crew, size_t threads) {
+  constexpr uintptr_t page = 4096;
+  std::vector<std::pair<uintptr_t, uintptr_t>> slices;
+  for (std::vector<float>& column : columns) {
+    if (column.capacity() - column.size() < rows) continue;
+    bool huge = column.capacity() * sizeof(float) >= Huge_page_threshold && Huge_pages_left_to_us();
+    uintptr_t slice = huge ? Huge_page_size : uintptr_t{256} << 10;
+    uintptr_t from = (reinterpret_cast<uintptr_t>(column.data() + column.size()) + page - 1) & ~(page - 1);
+    uintptr_t to = reinterpret_cast<uintptr_t>(column.data() + column.size() + rows) & ~(page - 1);
+    while (from < to) {
+      uintptr_t end = std::min(to, (from & ~(slice - 1)) + slice);
+      slices.emplace_back(from, end);
+      from = end;
+    }
+  }
+  crew.Share_out(slices.size(), threads, [&](size_t k) {
+    (void)::madvise(reinterpret_cast<void*>(slices[k].first), slices[k].second - slices[k].first, MADV_POPULATE_WRITE);
+  });
+}
+
 // A line of the text that is wrong, counted from the first line the reader
 // was given; the file's name and the line's number in the file are added
 // where the whole file is known.
@@ -142,9 +261,10 @@ struct Line_failure {
 // Takes the lines of a curve one by one; the table grows row by row.
 class Curve_reader {
  public:
-  // expected_bytes: the size of the whole text, to reserve the rows.
-  Curve_reader(const std::string& path, size_t expected_bytes, const Curve_reading& reading)
-      : path_(path), expected_bytes_(expected_bytes), usual_rows_at_once_(reading.usual_rows_at_once) {}
+  // expected_bytes: the size of the whole text, to reserve the rows; crew:
+  // the threads that read it in pieces.
+  Curve_reader(const std::string& path, size_t expected_bytes, const Curve_reading& reading, Crew& crew)
+      : path_(path), expected_bytes_(expected_bytes), usual_rows_at_once_(reading.usual_rows_at_once), crew_(&crew) {}
 
   // A reader of rows only, for a piece of the text after the channel names
   // that reader read; its lines are counted from the first of the piece.
@@ -206,7 +326,7 @@ class Curve_reader {
   void Read_row(std::string_view line);
   bool Read_plain_row(std::string_view line);
   const char* Plain_values(const char* at, const char* end, float* values) const;
-  const char* Read_plain_line(const char* line, const char* text_end);
+  const char* Read_plain_lines(const char* line, const char* text_end);
   void Read_row_checked(std::string_view line);
   [[noreturn]] void Fail_field_count(std::string_view line, size_t fields) const;
   [[noreturn]] void Fail_value(std::string_view field, size_t column, Field_reading reading) const;
@@ -226,6 +346,7 @@ class Curve_reader {
   size_t first_row_byte_ = 0;
   size_t rows_seen_ = 0;
   std::vector<std::vector<std::vector<float>>> spare_columns_;  // of joined pieces
+  Crew* crew_ = nullptr;  // none for a piece's reader
 };
 
 size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header) {
@@ -240,12 +361,8 @@ size_t Curve_reader::Feed(std::string_view chunk, bool at_end, bool until_header
   bool newline_known = false;
   while (start < chunk.size()) {
     if (header_read_ && usual_rows_at_once_) {
-      if (const char* next_line = Read_plain_line(data + start, data + chunk.size())) {
-        size_t next = static_cast<size_t>(next_line - data);
-        bytes_read_ += next - start;
-        start = next;
-        continue;
-      }
+      start = static_cast<size_t>(Read_plain_lines(data + start, data + chunk.size()) - data);
+      if (start == chunk.size()) break;
     }
     if (!newline_known || newline < start) {
       const void* found = std::memchr(data + start, '\n', chunk.size() - start);
@@ -330,25 +447,16 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
     }
     readings.push_back({Curve_reader(*this, std::move(columns)), nullptr});
   }
-  std::atomic<size_t> next{0};
-  auto read_pieces = [&] {
-    for (size_t k = next++; k < pieces.size(); k = next++) {
-      try {
-        readings[k].reader.Feed_piece(pieces[k]);
-      } catch (...) {
-        readings[k].failure = std::current_exception();
-      }
+  crew_->Share_out(pieces.size(), threads, [&](size_t k) {
+    try {
+      readings[k].reader.Feed_piece(pieces[k]);
+    } catch (...) {
+      readings[k].failure = std::current_exception();
     }
-  };
-  // A helper that cannot be started leaves its pieces to the others.
-  std::vector<std::thread> helpers;
-  try {
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(read_pieces);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
-  }
-  read_pieces();
-  for (std::thread& helper : helpers) helper.join();
+  });
+  // Once the table has room for the rows (after its first 1,024), the
+  // pages the rest of the block's rows take are mapped first.
+  bool mapped = false;
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (readings[k].failure) {
       try {
@@ -356,6 +464,12 @@ size_t Curve_reader::Feed_in_pieces(std::string_view chunk, bool at_end, const C
       } catch (const Line_failure& failure) {
         Fail(line_number_ + failure.line, failure.what);
       }
+    }
+    if (!mapped && rows_seen_ >= 1024) {
+      size_t rows = 0;
+      for (size_t later = k; later < pieces.size(); ++later) rows += readings[later].reader.table_.Row_count();
+      Map_room_for_rows(table_.channels, rows, *crew_, threads);
+      mapped = true;
     }
     Join(readings[k].reader, pieces[k].size());
   }
@@ -436,6 +550,40 @@ bool Curve_reader::Read_plain_row(std::string_view line) {
   return true;
 }
 
+// fast_float::from_chars of a double with its usual case inlined into the
+// row loop: at most 19 digits making a mantissa of at most 2^53 and a power
+// of ten of at most 22, whose exact quotient or product (Clinger's fast
+// path, as fast_float takes it where the rounding is to nearest) is the
+// correctly rounded double. Any other number is read by fast_float itself.
+[[gnu::always_inline]] inline fast_float::from_chars_result Read_double(const char* at, const char* end, double& number) {
+  using Double = fast_float::binary_format<double>;
+  fast_float::parsed_number_string digits = fast_float::parse_number_string(at, end, fast_float::parse_options{});
+  if (digits.valid && !digits.too_many_digits && Double::min_exponent_fast_path() <= digits.exponent &&
+      digits.exponent <= Double::max_exponent_fast_path() && digits.mantissa <= Double::max_mantissa_fast_path() &&
+      fast_float::detail::rounds_to_nearest()) {
+    number = static_cast<double>(digits.mantissa);
+    number = digits.exponent < 0 ? number / Double::exact_power_of_ten(-digits.exponent)
+                                 : number * Double::exact_power_of_ten(digits.exponent);
+    if (digits.negative) number = -number;
+    return {digits.lastmatch, std::errc()};
+  }
+  return fast_float::from_chars(at, end, number);
+}
+
+// One value of a usual row at its first byte: the byte after it, or nullptr
+// where it is not a number Parse_float reads. Only a zero can come from
+// digits beyond the double range once the infinities (and NaN) are out.
+[[gnu::always_inline]] inline const char* Plain_value(const char* at, const char* end, float& value) {
+  if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return nullptr;
+  double number = 0;
+  auto [stop, error] = Read_double(at, end, number);
+  if (error != std::errc() || !(std::fabs(number) <= std::numeric_limits<float>::max()) ||
+      (number == 0 && Beyond_double_range(at, stop, number)))
+    return nullptr;
+  value = static_cast<float>(number);  // the curve's own precision
+  return stop;
+}
+
 // The values of a usual row as Read_plain_row takes them, with the blanks
 // after the last; nullptr where the row is not usual. A line holds a CR
 // only as its last byte (Feed ends a line at any other), so none is met
@@ -443,19 +591,12 @@ bool Curve_reader::Read_plain_row(std::string_view line) {
 const char* Curve_reader::Plain_values(const char* at, const char* end, float* values) const {
   size_t columns = table_.names.size();
   bool tab_separated = separator_ == '\t';
+  auto blank = [tab_separated](char c) { return c == ' ' || (c == '\t' && !tab_separated); };
   for (size_t k = 0; k < columns; ++k) {
-    while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
-    if (at == end || !(std::isdigit(static_cast<unsigned char>(*at)) || *at == '-' || *at == '.')) return nullptr;
-    double number = 0;
-    auto [stop, error] = fast_float::from_chars(at, end, number);
-    // Only a zero can come from digits beyond the double range once the
-    // infinities are out.
-    if (error != std::errc() || !std::isfinite(number) || (number == 0 && Beyond_double_range(at, stop, number)) ||
-        std::fabs(number) > std::numeric_limits<float>::max())
-      return nullptr;
-    values[k] = static_cast<float>(number);  // the curve's own precision
-    at = stop;
-    while (at < end && (*at == ' ' || (*at == '\t' && !tab_separated))) ++at;
+    while (at < end && blank(*at)) ++at;
+    at = Plain_value(at, end, values[k]);
+    if (!at) return nullptr;
+    while (at < end && blank(*at)) ++at;
     if (k + 1 < columns) {
       if (at == end || *at != separator_) return nullptr;
       ++at;
@@ -464,19 +605,23 @@ const char* Curve_reader::Plain_values(const char* at, const char* end, float* v
   return at;
 }
 
-// A usual row and its line end (LF or CR LF) read straight from the text
-// at line, without finding the line first: the start of the next line, or
-// nullptr (nothing stored) for any other line, which Feed then takes
-// apart line by line.
-const char* Curve_reader::Read_plain_line(const char* line, const char* text_end) {
+// The usual rows and their line ends (LF or CR LF) read straight from the
+// text at line, one after the other, without finding the lines first: the
+// start of the first line that is not one (nothing stored for it), which
+// Feed then takes apart line by line.
+const char* Curve_reader::Read_plain_lines(const char* line, const char* text_end) {
   float values[Most_curve_columns];
-  const char* at = Plain_values(line, text_end, values);
-  if (at && at < text_end && *at == '\r') ++at;
-  if (!at || at == text_end || *at != '\n' || static_cast<size_t>(at - line) > Longest_curve_line) return nullptr;
-  ++line_number_;
-  if (++rows_seen_ == 1024) Reserve_rows();
-  for (size_t k = 0; k < table_.names.size(); ++k) table_.channels[k].push_back(values[k]);
-  return at + 1;
+  size_t columns = table_.names.size();
+  while (true) {
+    const char* at = Plain_values(line, text_end, values);
+    if (at && at < text_end && *at == '\r') ++at;
+    if (!at || at == text_end || *at != '\n' || static_cast<size_t>(at - line) > Longest_curve_line) return line;
+    ++line_number_;
+    if (++rows_seen_ == 1024) Reserve_rows();
+    for (size_t k = 0; k < columns; ++k) table_.channels[k].push_back(values[k]);
+    bytes_read_ += static_cast<size_t>(at + 1 - line);
+    line = at + 1;
+  }
 }
 
 void Curve_reader::Read_row_checked(std::string_view line) {
@@ -570,35 +715,86 @@ Curve_table Reading_of(const std::string& path, Read read) {
   }
 }
 
+// What reading a slice of a file gave: the bytes read, and the error that
+// stopped it short of the slice's end (0 at the end of the file).
+struct Slice_read {
+  size_t bytes = 0;
+  int error = 0;
+};
+
+// Reads want bytes of the file from offset into into, or up to its end.
+Slice_read Read_slice(int descriptor, char* into, size_t want, uint64_t offset) {
+  Slice_read read;
+  while (read.bytes < want) {
+    ssize_t got = ::pread(descriptor, into + read.bytes, want - read.bytes, static_cast<off_t>(offset + read.bytes));
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) read.error = errno;
+    if (got <= 0) break;
+    read.bytes += static_cast<size_t>(got);
+  }
+  return read;
+}
+
+// The least a thread reads of a block read on several.
+constexpr size_t Smallest_read_slice = 256 << 10;
+
+// Fills into with up to want bytes of the file from offset, on up to
+// threads threads, each a slice of its own, so that the fresh pages of a
+// first block are mapped and filled side by side: the bytes up to the end
+// of the file, want unless it ends first.
+size_t Read_block(const Input_file& file, const std::string& path, char* into, size_t want, uint64_t offset,
+                  Crew& crew, size_t threads) {
+  size_t slices = std::clamp<size_t>(want / Smallest_read_slice, 1, threads);
+  size_t slice = (want / slices + 4095) & ~size_t{4095};
+  slices = (want + slice - 1) / slice;
+  std::vector<Slice_read> reads(slices);
+  crew.Share_out(slices, threads, [&](size_t k) {
+    size_t from = k * slice;
+    reads[k] = Read_slice(file.Descriptor(), into + from, std::min(slice, want - from), offset + from);
+  });
+  size_t read = 0;
+  for (size_t k = 0; k < slices; ++k) {
+    if (reads[k].error != 0) Fail_reading(path, reads[k].error);
+    read += reads[k].bytes;
+    if (reads[k].bytes < std::min(slice, want - k * slice)) break;  // the end of the file
+  }
+  return read;
+}
+
 Curve_table Read_blocks(const std::string& path, const Curve_reading& reading) {
   Input_file file = Open_input_file(path, "curve file", Most_curve_file_bytes);
-  Curve_reader reader(path, static_cast<size_t>(file.Size()), reading);
+  Crew crew(reading.threads);
+  Curve_reader reader(path, static_cast<size_t>(file.Size()), reading, crew);
   // The unread rest of a line stays at the front of the buffer; the buffer
   // grows only for a line longer than it, up to the longest line. Read on
   // several threads, a block holds a few pieces for each: fewer, larger
-  // blocks wait less often for their slowest piece.
-  size_t block =
-      Read_in_pieces(reading, file.Size()) ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
+  // blocks wait less often for their slowest piece. The buffer's bytes are
+  // not set before they are read into.
+  bool in_pieces = Read_in_pieces(reading, file.Size());
+  size_t threads = in_pieces ? reading.threads : 1;
+  size_t block = in_pieces ? size_t{reading.threads} * 8 * reading.smallest_piece : Block_bytes;
   size_t whole_file = static_cast<size_t>(file.Size()) + 1;
-  std::vector<char> buffer(std::max(Block_bytes, std::min(block, whole_file)));
+  size_t size = std::max(Block_bytes, std::min(block, whole_file));
+  std::unique_ptr<char[]> buffer(new char[size]);
   size_t kept = 0;
   uint64_t total = 0;
   while (true) {
-    if (kept == buffer.size())
-      buffer.resize(std::max(buffer.size(), std::min(2 * buffer.size(), Longest_curve_line + Block_bytes)));
-    ssize_t got = ::read(file.Descriptor(), buffer.data() + kept, buffer.size() - kept);
-    if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      Fail_reading(path, errno);
+    if (kept == size) {
+      size_t larger = std::max(size, std::min(2 * size, Longest_curve_line + Block_bytes));
+      std::unique_ptr<char[]> grown(new char[larger]);
+      std::memcpy(grown.get(), buffer.get(), kept);
+      buffer = std::move(grown);
+      size = larger;
     }
-    total += static_cast<uint64_t>(got);
+    size_t got = Read_block(file, path, buffer.get() + kept, size - kept, total, crew, threads);
+    total += got;
     if (total > Most_curve_file_bytes) Fail_too_large(path, "curve file", Most_curve_file_bytes);  // it grew while read
-    size_t filled = kept + static_cast<size_t>(got);
-    bool at_end = got == 0;
-    size_t used = reader.Feed_in_pieces(std::string_view(buffer.data(), filled), at_end, reading);
+    size_t filled = kept + got;
+    bool at_end = got < size - kept;
+    size_t used = reader.Feed_in_pieces(std::string_view(buffer.get(), filled), at_end, reading);
     if (at_end) break;
     kept = filled - used;
-    std::memmove(buffer.data(), buffer.data() + used, kept);
+    std::memmove(buffer.get(), buffer.get() + used, kept);
   }
   return reader.Finish();
 }
@@ -615,7 +811,8 @@ Curve_reading Curve_reading_sharing(unsigned workers) {
 
 Curve_table Parse_curve_text(std::string_view text, const std::string& path, const Curve_reading& reading) {
   return Reading_of(path, [&] {
-    Curve_reader reader(path, text.size(), reading);
+    Crew crew(reading.threads);
+    Curve_reader reader(path, text.size(), reading, crew);
     reader.Feed_in_pieces(text, true, reading);
     return reader.Finish();
   });
@@ -623,6 +820,13 @@ Curve_table Parse_curve_text(std::string_view text, const std::string& path, con
 
 Curve_table Read_curve_file(const std::string& path, const Curve_reading& reading) {
   return Reading_of(path, [&] { return Read_blocks(path, reading); });
+}
+
+Shared_curve Share_curve(Curve_table table) { return std::make_shared<const Curve_table>(std::move(table)); }
+
+const Shared_curve& No_curve() {
+  static const Shared_curve none = std::make_shared<const Curve_table>();
+  return none;
 }
 
 }  // namespace tmet::jobs

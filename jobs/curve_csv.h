@@ -13,11 +13,12 @@
 //
 // The file is read in blocks and parsed in place: its text is never held
 // whole beside the samples. A long text can be read on several threads: the
-// complete lines of each block are cut into pieces at line ends, read side
-// by side and joined in order, with the same table and the same first error
-// as when read on one.
+// threads read each block from the file side by side, its complete lines
+// are cut into pieces at line ends, read side by side and joined in order,
+// with the same table and the same first error as when read on one.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,13 @@ struct Curve_table {
 
   size_t Row_count() const { return channels.empty() ? 0 : channels.front().size(); }
 };
+
+// A curve as read, shared by whoever keeps it (a job's outcome, a test, the
+// copies of either): its samples are not changed once read, so a copy of
+// what holds it does not copy them. Never null: an empty table for none.
+using Shared_curve = std::shared_ptr<const Curve_table>;
+Shared_curve Share_curve(Curve_table table);
+const Shared_curve& No_curve();
 
 // The most columns a curve may have: the component counts channels in 8 bits.
 constexpr size_t Most_curve_columns = 255;

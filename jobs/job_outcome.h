@@ -86,7 +86,7 @@ struct Job_outcome {
   // the curve and the last menus.
   Job job_read;
   std::vector<std::string> channel_names;
-  Curve_table curve;
+  Shared_curve curve = No_curve();
   std::optional<Menu_report> menus;
 
   // The standards-based evaluation of the same curve (tensile and

@@ -120,7 +120,7 @@ std::string Outcome_json(const Job_outcome& outcome) {
          ", \"settings_file\": " + Quoted(outcome.settings_file) +
          (outcome.information.empty() ? "" : ", \"information\": " + Json_texts(outcome.information)) +
          (outcome.warnings.empty() ? "" : ", \"warnings\": " + Json_texts(outcome.warnings)) +
-         (outcome.curve.metadata.empty() ? "" : ", \"metadata\": " + Json_texts(outcome.curve.metadata)) +
+         (outcome.curve->metadata.empty() ? "" : ", \"metadata\": " + Json_texts(outcome.curve->metadata)) +
          (outcome.standard ? ", \"standard\": " + Standard_json(*outcome.standard) : "") + "}";
 }
 
@@ -136,7 +136,7 @@ std::string Outcome_table(const Job_outcome& outcome) {
   table << Padded("job", width) << outcome.job << '\n';
   if (!outcome.job_read.id.empty()) table << Padded("id", width) << outcome.job_read.id << '\n';
   table << Padded("method", width) << outcome.method << '\n';
-  for (const std::string& line : outcome.curve.metadata) table << Padded("metadata", width) << line << '\n';
+  for (const std::string& line : outcome.curve->metadata) table << Padded("metadata", width) << line << '\n';
   table << Padded("status", width) << Status_text(outcome) << '\n';
   table << Padded("area", width) << Float_text(outcome.area) << " mm²\n";
   if (outcome.results.empty()) table << "(no results configured)\n";

@@ -121,10 +121,12 @@ void Run_component(const Job& job, Curve_table& curve, Set_data_arguments& set_d
   // The standard evaluation after the method reads the samples of tensile
   // and compression curves.
   bool standard_reads_samples = job.method == "拉伸试验" || job.method == "压缩试验";
-  if (keeping == Curve_keeping::Kept || standard_reads_samples) outcome.curve = std::move(curve);
+  if (keeping == Curve_keeping::Kept || standard_reads_samples) outcome.curve = Share_curve(std::move(curve));
   else {
-    outcome.curve.names = std::move(curve.names);
-    outcome.curve.metadata = std::move(curve.metadata);
+    Curve_table named;
+    named.names = std::move(curve.names);
+    named.metadata = std::move(curve.metadata);
+    outcome.curve = Share_curve(std::move(named));
   }
   curve = Curve_table();
 

@@ -52,10 +52,10 @@ int Time_channel_of(const Job& job, const std::vector<std::string>& names) {
 True_curve True_curve_of(const Job_outcome& outcome) {
   if (!outcome.standard || !outcome.standard->further) return {};
   const Standard_report& report = *outcome.standard;
-  if (report.load_channel >= outcome.curve.channels.size() || report.deformation_channel >= outcome.curve.channels.size())
+  if (report.load_channel >= outcome.curve->channels.size() || report.deformation_channel >= outcome.curve->channels.size())
     return {};
-  const std::vector<float>& F32 = outcome.curve.channels[report.load_channel];
-  const std::vector<float>& x32 = outcome.curve.channels[report.deformation_channel];
+  const std::vector<float>& F32 = outcome.curve->channels[report.load_channel];
+  const std::vector<float>& x32 = outcome.curve->channels[report.deformation_channel];
   std::vector<double> F(F32.begin(), F32.end()), x(x32.begin(), x32.end());
   return True_stress_strain(F, x, report.specimen, report.result);
 }
@@ -74,9 +74,9 @@ Standard_further Standard_further_of(const Job& job, const Job_outcome& outcome,
   if (f.print_true_curve) f.true_curve = True_stress_strain(F, x, sp, r);
   int time = Time_channel_of(job, outcome.channel_names);
   std::vector<double> t;
-  if (time >= 0 && static_cast<size_t>(time) < outcome.curve.channels.size()) {
+  if (time >= 0 && static_cast<size_t>(time) < outcome.curve->channels.size()) {
     f.time_channel = outcome.channel_names[static_cast<size_t>(time)];
-    const std::vector<float>& column = outcome.curve.channels[static_cast<size_t>(time)];
+    const std::vector<float>& column = outcome.curve->channels[static_cast<size_t>(time)];
     t.assign(column.begin(), column.end());
   }
   f.rates = Test_rate_conformity(F, x, t, sp, r);

@@ -144,7 +144,7 @@ std::optional<size_t> Crosshead_channel(const Job& job, const Job_outcome& outco
   if (!job.standard || !job.standard->crosshead) return std::nullopt;
   const std::vector<std::string>& names = outcome.channel_names;
   auto at = std::find(names.begin(), names.end(), *job.standard->crosshead);
-  if (at == names.end() || static_cast<size_t>(at - names.begin()) >= outcome.curve.channels.size()) return std::nullopt;
+  if (at == names.end() || static_cast<size_t>(at - names.begin()) >= outcome.curve->channels.size()) return std::nullopt;
   return static_cast<size_t>(at - names.begin());
 }
 
@@ -165,15 +165,15 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   if (!compression && job.method != "拉伸试验") return std::nullopt;
   if (!outcome.menus) return std::nullopt;
   uint8_t load = outcome.menus->y_channel, deformation = outcome.menus->x_channel;
-  if (load >= outcome.curve.channels.size() || deformation >= outcome.curve.channels.size()) return std::nullopt;
+  if (load >= outcome.curve->channels.size() || deformation >= outcome.curve->channels.size()) return std::nullopt;
 
   Standard_report report;
   report.load_channel = load;
   report.deformation_channel = deformation;
   report.options = Options_of(job, compression ? Test_kind::Compression : Test_kind::Tension);
   if (job.standard) report.report = job.standard->report;
-  const std::vector<float>& F32 = outcome.curve.channels[load];
-  const std::vector<float>& x32 = outcome.curve.channels[deformation];
+  const std::vector<float>& F32 = outcome.curve->channels[load];
+  const std::vector<float>& x32 = outcome.curve->channels[deformation];
   auto& [F, x, crosshead] = Standard_buffers();
   Reserve_on_huge_pages(F, F32.size());
   Reserve_on_huge_pages(x, x32.size());
@@ -182,7 +182,7 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   crosshead.clear();
   std::optional<size_t> crosshead_channel = Crosshead_channel(job, outcome);
   if (crosshead_channel) {
-    const std::vector<float>& h32 = outcome.curve.channels[*crosshead_channel];
+    const std::vector<float>& h32 = outcome.curve->channels[*crosshead_channel];
     crosshead.assign(h32.begin(), h32.end());
   }
   report.specimen = Specimen_of(job, outcome);
@@ -200,6 +200,8 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
 }
 
 void Prepare_standard_buffers() { Standard_buffers(); }
+
+void Release_standard_buffers() { Standard_buffers() = Standard_copies(); }
 
 }  // namespace tmet::jobs
 

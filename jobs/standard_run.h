@@ -20,5 +20,10 @@ std::optional<Standard_report> Standard_report_of(const Job& job, const Job_outc
 // a thread that runs jobs calls it as it starts (see Run_on_threads).
 void Prepare_standard_buffers();
 
+// Gives the calling thread's buffers back: for a host that evaluates a long
+// curve now and then on a thread that lives on (the workstation's window),
+// where they would hold the last curve twice over as doubles.
+void Release_standard_buffers();
+
 }  // namespace tmet::jobs
 

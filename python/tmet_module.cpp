@@ -154,11 +154,10 @@ struct Native_answer {
 Native_answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_caller) {
   Native_answer answer{std::make_unique<Native_outcome>(), Result_details_of(outcome)};
   answer.native->outcome = std::move(outcome);
-  Curve_table& table = answer.native->outcome.curve;
   if (curve == Curve_held::By_caller) {  // the samples go, the metadata stays
-    std::vector<std::string> metadata = std::move(table.metadata);
-    table = Curve_table{};
-    table.metadata = std::move(metadata);
+    Curve_table kept;
+    kept.metadata = answer.native->outcome.curve->metadata;
+    answer.native->outcome.curve = Share_curve(std::move(kept));
   }
   return answer;
 }
@@ -393,7 +392,7 @@ PYBIND11_MODULE(_tmet, module) {
       .def_property_readonly("information", [](const Native_outcome& n) { return n.outcome.information; })
       .def_property_readonly("warnings", [](const Native_outcome& n) { return n.outcome.warnings; })
       .def_property_readonly("settings_file", [](const Native_outcome& n) { return n.outcome.settings_file; })
-      .def_property_readonly("metadata", [](const Native_outcome& n) { return n.outcome.curve.metadata; })
+      .def_property_readonly("metadata", [](const Native_outcome& n) { return n.outcome.curve->metadata; })
       .def_property_readonly("dialog", [](const Native_outcome& n) { return Dialog_of(n.outcome); })
       .def_property_readonly("points",
                              [](const Native_outcome& n) {
@@ -412,7 +411,7 @@ PYBIND11_MODULE(_tmet, module) {
            [](const Native_outcome& n) {
              return n.outcome.standard ? Python_of(Standard_object(*n.outcome.standard)) : py::object(py::none());
            })
-      .def("curve", [](const Native_outcome& n) { return Channels_of(n.outcome.curve); })
+      .def("curve", [](const Native_outcome& n) { return Channels_of(*n.outcome.curve); })
       .def("output", [](const Native_outcome& n) {
         std::string text;
         {

@@ -5,10 +5,10 @@ import math
 import random
 
 
-def tensile_curve(rows, peak, noise, upper_yield, seed):
-    """Load (N) and extension (mm) of a tensile test: linear to 70 % of the
-    peak over 30 % of the rows, an optional upper yield point with a drop and
-    a plateau, hardening to the peak at 75 %, necking to 70 %."""
+def tensile_rows(rows, peak, noise, upper_yield, seed):
+    """Load (N) and extension (mm) of a tensile test, row after row: linear to
+    70 % of the peak over 30 % of the rows, an optional upper yield point with
+    a drop and a plateau, hardening to the peak at 75 %, necking to 70 %."""
     rng = random.Random(seed)
     yield_x, end_x = 0.25, 12.0
     yield_f = 0.7 * peak
@@ -16,7 +16,6 @@ def tensile_curve(rows, peak, noise, upper_yield, seed):
     peak_row = int(0.75 * rows)
     plastic_rows = max(1, rows - 1 - linear_rows)
     peak_x = yield_x + (end_x - yield_x) * (peak_row - linear_rows) / plastic_rows
-    out = []
     for r in range(rows):
         if r <= linear_rows:
             x = yield_x * r / max(1, linear_rows)
@@ -31,5 +30,9 @@ def tensile_curve(rows, peak, noise, upper_yield, seed):
             else:
                 t = (x - peak_x) / (end_x - peak_x)
                 f = peak * (1 - 0.3 * t * t)
-        out.append((f + noise * rng.gauss(0.0, 1.0), x))
-    return out
+        yield f + noise * rng.gauss(0.0, 1.0), x
+
+
+def tensile_curve(rows, peak, noise, upper_yield, seed):
+    """The rows of tensile_rows as a list."""
+    return list(tensile_rows(rows, peak, noise, upper_yield, seed))

@@ -5,7 +5,13 @@
 // same table, the same first error with its line).
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,6 +180,97 @@ TEST(Curve_reader_test, ValuesAreNarrowedFromDoubles) {
   EXPECT_EQ(table.channels[0][0], 1.0f);
 }
 
+// What reading one value gives: the float's bits, or the error's text.
+struct Value_outcome {
+  bool read;
+  uint32_t bits;
+  std::string error;
+  bool operator==(const Value_outcome&) const = default;
+};
+
+Value_outcome Outcome_of(const std::string& number, const Curve_reading& reading) {
+  try {
+    Curve_table table = Parse_curve_text("F,x\n" + number + ",0\n", "curve.csv", reading);
+    return {true, std::bit_cast<uint32_t>(table.channels[0][0]), ""};
+  } catch (const Host_error& error) {
+    return {false, 0, error.Line()};
+  }
+}
+
+// Numbers as a machine may write them and as no machine should: edge
+// cases of the double and float ranges, mantissas at and past 2^53 and 19
+// digits, powers of ten at and past 22, decimals at and next to the
+// midpoint between two floats, signs, and random ones of 1 to 25 digits
+// with a point anywhere and an exponent up to 330.
+std::vector<std::string> Numbers_to_compare() {
+  std::vector<std::string> numbers = {
+      "0", "-0", "+0", "-0.0", "0.0", ".0", "-.0", "0.", "00001.5", "1e0", "1E5", "1e+5", "1e-5", "-1e-5", "+1e5",
+      "1e22", "1e23", "1e-22", "1e-23", "4.5e22", "9007199254740992", "9007199254740993", "9007199254740992.5",
+      "1234567890123456789", "12345678901234567890", "0.1234567890123456789", "1.2345678901234567890e-3",
+      "1.0000000596046447753906250000001", "1.00000005960464477539062500000", "1.000000059604644775390625",
+      "1.0000001788139343261718750", "16777217", "16777219", "33554433", "3.4028234663852886e38",
+      "3.4028235e38", "3.40282356779733661637539395458142568448e38", "3.4028236e38", "-3.4028235e38",
+      "1.17549435e-38", "1.1754942e-38", "1.4e-45", "1.401298464324817e-45", "7.006492321624085e-46",
+      "7.006492321624086e-46", "7e-46", "1e-46", "4.9406564584124654e-324", "2.4703282292062328e-324",
+      "2.4703282292062327e-324", "1e-400", "1e400", "-1e400", "1.7976931348623157e308", "1.7976931348623159e308",
+      "0e-500", "0.000000000000000000000000000000000000000000000000001", "1e0000000000000000000005",
+      "123456789012345678901234567890e-20", "-.5", "5.", ".e1", "1.e1", "e1", ".", "-", "+", "+-1", "-+1", "--1",
+      "++1", "1e", "1e+", "1e-", "1.5.5", "1,5", "0x10", "0x1p3", "inf", "-inf", "+inf", "infinity", "nan", "-nan",
+      "NaN", "1_000", "1d5", "1f", "٣"};
+  std::mt19937_64 random(28);
+  // 16 digits next to the midpoint between two floats: the double they make
+  // (one of a few around the midpoint) decides the float, so a double
+  // one unit in the last place off is caught.
+  for (int n = 0; n < 4000; ++n) {
+    float below = std::ldexp(1.0f + static_cast<float>(random() % (1 << 23)) * 0x1p-23f,
+                             static_cast<int>(random() % 120) - 20);
+    double midpoint = (static_cast<double>(below) + static_cast<double>(std::nextafter(below, 4e38f))) / 2;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15e", midpoint);
+    std::string number = text;
+    size_t last = number.find('e') - 1;
+    for (int step = -2; step <= 2; ++step) {
+      std::string near = number;
+      near[last] = static_cast<char>('0' + (near[last] - '0' + 10 + step) % 10);
+      numbers.push_back(near);
+    }
+  }
+  const char* signs[] = {"", "", "-", "+"};
+  for (int n = 0; n < 20000; ++n) {
+    size_t digits = 1 + random() % 25;
+    std::string mantissa;
+    for (size_t d = 0; d < digits; ++d) mantissa += static_cast<char>('0' + random() % 10);
+    if (random() % 4 != 0) mantissa.insert(random() % (digits + 1), ".");
+    std::string number = signs[random() % 4] + mantissa;
+    if (random() % 2 == 0) number += (random() % 2 ? "e" : "E") + std::to_string(static_cast<int>(random() % 661) - 330);
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// The usual rows are read with fast_float's usual case inlined: every value
+// is read or refused, with the same error, as the general way (which reads
+// each field with fast_float itself) reads or refuses it, bit for bit the
+// same float; each value read is strtod's correctly rounded double narrowed.
+TEST(Curve_reader_test, UsualRowsReadEveryNumberAsTheGeneralWayDoes) {
+  size_t read = 0, refused = 0;
+  for (const std::string& number : Numbers_to_compare()) {
+    Value_outcome usual = Outcome_of(number, Curve_reading{});
+    Value_outcome general = Outcome_of(number, Curve_reading{.usual_rows_at_once = false});
+    ASSERT_EQ(usual, general) << number << ": " << usual.error << " / " << general.error;
+    if (!usual.read) {
+      ++refused;
+      continue;
+    }
+    ++read;
+    const char* digits = number.c_str() + (number[0] == '+');
+    EXPECT_EQ(usual.bits, std::bit_cast<uint32_t>(static_cast<float>(std::strtod(digits, nullptr)))) << number;
+  }
+  // Both kinds are met: the random numbers reach past both ranges.
+  EXPECT_GT(read, 10000u);
+  EXPECT_GT(refused, 1000u);
+}
+
 // A file far longer than one block, with its line ends (CR LF and CR
 // alone) falling on every byte offset, reads as its text does in memory.
 TEST(Curve_reader_test, FileReadInBlocksGivesWhatTheTextGives) {
@@ -190,10 +287,11 @@ TEST(Curve_reader_test, FileReadInBlocksGivesWhatTheTextGives) {
     Temp_folder folder;
     std::string path = folder.File("curve.csv");
     std::ofstream(path, std::ios::binary) << text;
-    // One thread, also the general way; and blocks of a few pieces of 4 KiB
-    // on three threads.
-    for (const Curve_reading& reading :
-         {Curve_reading{}, Curve_reading{.usual_rows_at_once = false}, Curve_reading{3, 4096, 0}}) {
+    // One thread, also the general way; blocks of a few pieces of 4 KiB on
+    // three threads; and blocks of 512 KiB, each read from the file in two
+    // slices side by side, the file ending in the second block's second.
+    for (const Curve_reading& reading : {Curve_reading{}, Curve_reading{.usual_rows_at_once = false},
+                                         Curve_reading{3, 4096, 0}, Curve_reading{4, 16384, 0}}) {
       Curve_table table = Read_curve_file(path, reading);
       ASSERT_EQ(table.names, Two_names);
       EXPECT_EQ(table.channels[0], loads) << reading.threads << " threads";

@@ -59,9 +59,11 @@ Studio_test Stored_test() {
   test.name = "steel";
   test.source = "steel.json";
   test.channels = {"负荷", "变形"};
-  test.curve.names = {"负荷", "变形"};
-  test.curve.channels = {{0, 1000, 2000, 3000, 4000, 5000, 5500, 5800, 6000, 5900, 5000, 100},
-                         {0, 0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.07f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f}};
+  jobs::Curve_table curve;
+  curve.names = {"负荷", "变形"};
+  curve.channels = {{0, 1000, 2000, 3000, 4000, 5000, 5500, 5800, 6000, 5900, 5000, 100},
+                    {0, 0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.07f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f}};
+  test.curve = jobs::Share_curve(std::move(curve));
   jobs::Job_settings settings;
   settings.outputs = std::vector<std::string>{"Fb", "σb"};
   test.settings = settings;

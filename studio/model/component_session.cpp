@@ -38,9 +38,9 @@ Component_session::Component_session() : session_("tmet", &events_) {
 Component_session::~Component_session() = default;
 
 void Component_session::Select_method(const Studio_test& test) {
-  if (test.channels.size() > test.curve.names.size())
+  if (test.channels.size() > test.curve->names.size())
     throw Host_error(test.source, "the test names " + std::to_string(test.channels.size()) +
-                                      " channels, but its curve has " + std::to_string(test.curve.names.size()) +
+                                      " channels, but its curve has " + std::to_string(test.curve->names.size()) +
                                       " columns");
   session_.Set_name(test.source);
   session_.Select_method(test.method, test.channels);
@@ -87,7 +87,7 @@ void Component_session::Evaluate(Studio_test& test) {
   else
     Capture_configuration(test);
   job.settings = test.settings;
-  Set_data_arguments arguments(job, test.curve);
+  Set_data_arguments arguments(job, *test.curve);
   Test_result result;
   Job_outcome outcome;
   try {

@@ -117,7 +117,7 @@ void Write_file_whole(const std::string& path, const std::string& text) {
 }
 
 void Write_job_files(const Studio_test& test, const std::string& job_path, const std::string& curve_path) {
-  Write_file_whole(curve_path, Curve_csv_text(test.curve));
+  Write_file_whole(curve_path, Curve_csv_text(*test.curve));
   std::string relative = std::filesystem::path(curve_path).filename().string();
   if (std::filesystem::path(curve_path).parent_path() != std::filesystem::path(job_path).parent_path())
     relative = std::filesystem::absolute(curve_path).string();

@@ -56,18 +56,18 @@ Studio_test Open_test_file(const std::string& path) {
   test.source = path;
   test.name = std::filesystem::path(path).stem().string();
   if (!Is_job_file(path)) {
-    test.curve = Read_machine_export(path, {}, Curve_reading_sharing(1)).table;
-    test.channels = test.curve.names;
+    test.curve = Share_curve(Read_machine_export(path, {}, Curve_reading_sharing(1)).table);
+    test.channels = test.curve->names;
     return test;
   }
   Job job = Read_job_file(path);
   Export_reading reading = Read_job_export(job, Curve_reading_sharing(1));
-  test.curve = std::move(reading.table);
+  test.curve = Share_curve(std::move(reading.table));
   test.curve_request = Held_channels(job.curve_request, reading);
   test.method = job.method;
   test.settings = job.settings;
   test.standard = job.standard;
-  test.channels = job.channels ? *job.channels : test.curve.names;
+  test.channels = job.channels ? *job.channels : test.curve->names;
   test.marks = Marks_of(job);
   test.specimen = Specimen_of(job);
   return test;

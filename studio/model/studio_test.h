@@ -63,7 +63,9 @@ struct Studio_test {
   // The load and deformation channels the job's curve block named, by
   // their names in the curve, in N and mm: the units the curve holds them in.
   jobs::Curve_request curve_request;
-  jobs::Curve_table curve;
+  // Shared by the copies of the test (the series, the exports' lists, the
+  // outcome drawn): its samples are held once.
+  jobs::Shared_curve curve = jobs::No_curve();
   Studio_marks marks;
   Specimen specimen;
   std::optional<Test_result> result;

@@ -1,13 +1,19 @@
 #include "studio/model/test_database.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sqlite3.h>
 #include <stdexcept>
 
 #include "jobs/host_error.h"
@@ -25,34 +31,132 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QVariant& value) { return value.toString().toStdString(); }
 
+// The check stored beside a curve: FNV-1a over its channel names, its row
+// count and its samples (eight bytes at a time), so that a change of any of
+// them, such as bytes of the file overwritten, is found when it is read.
+// Taken piece by piece (channel after channel as a curve is read), so that
+// the samples need not be in memory as one block for it.
+class Curve_check_sum {
+ public:
+  Curve_check_sum(const QString& names, long long rows) {
+    QByteArray name_bytes = names.toUtf8();
+    for (char c : name_bytes) Mix(static_cast<unsigned char>(c));
+    Mix(static_cast<uint64_t>(rows));
+  }
+
+  void Add(const char* bytes, size_t size) {
+    size_ += size;
+    while (size > 0 && pending_count_ > 0 && pending_count_ < 8) {
+      pending_[pending_count_++] = *bytes++;
+      --size;
+    }
+    if (pending_count_ == 8) {
+      Mix_word(pending_);
+      pending_count_ = 0;
+    }
+    for (; size >= 8; bytes += 8, size -= 8) Mix_word(bytes);
+    for (; size > 0; --size) pending_[pending_count_++] = *bytes++;
+  }
+
+  qlonglong Value() const {
+    Curve_check_sum ended = *this;
+    for (size_t k = 0; k < pending_count_; ++k) ended.Mix(static_cast<unsigned char>(pending_[k]));
+    ended.Mix(size_);
+    qlonglong stored = 0;
+    std::memcpy(&stored, &ended.hash_, sizeof stored);
+    return stored;
+  }
+
+ private:
+  void Mix(uint64_t word) { hash_ = (hash_ ^ word) * 1099511628211ull; }
+  void Mix_word(const char* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    Mix(word);
+  }
+
+  uint64_t hash_ = 14695981039346656037ull;
+  char pending_[8] = {};
+  size_t pending_count_ = 0;
+  uint64_t size_ = 0;
+};
+
+qlonglong Curve_check(const QString& names, long long rows, const QByteArray& blob) {
+  Curve_check_sum check(names, rows);
+  check.Add(blob.constData(), static_cast<size_t>(blob.size()));
+  return check.Value();
+}
+
+size_t Curve_bytes(const Curve_table& curve) { return curve.channels.size() * curve.Row_count() * sizeof(float); }
+
+// The connection's own SQLite handle, for the curves' incremental blob I/O
+// (the samples go from the file into the float columns with no copy).
+sqlite3* Native_handle(const QSqlDatabase& database) {
+  QVariant handle = database.driver()->handle();
+  if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The curve column of a row opened for reading (SQLite's incremental blob
+// I/O: the samples go from the file into the channels with no copy between);
+// closed on leaving.
+class Stored_blob {
+ public:
+  Stored_blob(sqlite3* handle, long long row) : handle_(handle) {
+    if (handle == nullptr) throw std::runtime_error("the SQLite driver gives no handle for the curve");
+    if (sqlite3_blob_open(handle, "main", "tests", "curve", row, 0, &blob_) != SQLITE_OK) {
+      std::string reason = sqlite3_errmsg(handle);
+      sqlite3_blob_close(blob_);
+      blob_ = nullptr;
+      throw std::runtime_error(reason);
+    }
+  }
+  ~Stored_blob() { sqlite3_blob_close(blob_); }
+  Stored_blob(const Stored_blob&) = delete;
+  Stored_blob& operator=(const Stored_blob&) = delete;
+
+  size_t Size() const { return static_cast<size_t>(sqlite3_blob_bytes(blob_)); }
+  void Read(void* bytes, size_t size, size_t offset) const {
+    if (sqlite3_blob_read(blob_, bytes, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(handle_));
+  }
+
+ private:
+  sqlite3* handle_;
+  sqlite3_blob* blob_ = nullptr;
+};
+
+// The check of a curve held in memory, over its float columns as they are.
+qlonglong Curve_check(const QString& names, const Curve_table& curve) {
+  Curve_check_sum check(names, static_cast<long long>(curve.Row_count()));
+  for (const std::vector<float>& channel : curve.channels)
+    check.Add(reinterpret_cast<const char*>(channel.data()), channel.size() * sizeof(float));
+  return check.Value();
+}
+
+// The samples as the column holds them: the channels one after the other.
+// SQLite builds the row's record around the bound value (the curve is not
+// the last column, so a zero blob filled in place afterwards would be
+// expanded in memory as well): this one block is the least a save takes.
 QByteArray Curve_blob(const Curve_table& curve) {
   QByteArray blob;
+  blob.reserve(static_cast<qsizetype>(Curve_bytes(curve)));
   for (const std::vector<float>& channel : curve.channels)
     blob.append(reinterpret_cast<const char*>(channel.data()), static_cast<qsizetype>(channel.size() * sizeof(float)));
   return blob;
 }
 
-// The check stored beside a curve: FNV-1a over its channel names, its row
-// count and its samples (eight bytes at a time), so that a change of any of
-// them, such as bytes of the file overwritten, is found when it is read.
-qlonglong Curve_check(const QString& names, long long rows, const QByteArray& blob) {
-  uint64_t hash = 14695981039346656037ull;
-  auto mix = [&hash](uint64_t word) { hash = (hash ^ word) * 1099511628211ull; };
-  QByteArray name_bytes = names.toUtf8();
-  for (char c : name_bytes) mix(static_cast<unsigned char>(c));
-  mix(static_cast<uint64_t>(rows));
-  size_t size = static_cast<size_t>(blob.size());
-  size_t k = 0;
-  for (; k + 8 <= size; k += 8) {
-    uint64_t word = 0;
-    std::memcpy(&word, blob.constData() + k, 8);
-    mix(word);
+// The check of a stored curve read in pieces, for a curve that cannot be
+// taken as the channels named (its size or its names damaged).
+qlonglong Check_of_stored(const Stored_blob& blob, const QString& names, long long rows) {
+  Curve_check_sum check(names, rows);
+  std::vector<char> piece(1 << 16);
+  for (size_t offset = 0; offset < blob.Size(); offset += piece.size()) {
+    size_t size = std::min(piece.size(), blob.Size() - offset);
+    blob.Read(piece.data(), size, offset);
+    check.Add(piece.data(), size);
   }
-  for (; k < size; ++k) mix(static_cast<unsigned char>(blob[static_cast<qsizetype>(k)]));
-  mix(size);
-  qlonglong stored = 0;
-  std::memcpy(&stored, &hash, sizeof stored);
-  return stored;
+  return check.Value();
 }
 
 Curve_table Curve_of(const json& names, long long rows, const QByteArray& blob) {
@@ -140,7 +244,7 @@ Test_result Result_of(const json& value) {
 }
 
 const char* Test_columns =
-    "tests.id, name, source, method, channels, settings, curve_names, curve_rows, curve, marks, specimen, result,"
+    "tests.id, name, source, method, channels, settings, curve_names, curve_rows, typeof(curve), marks, specimen, result,"
     " standard, curve_check";
 
 // The format of the series file this program writes (PRAGMA user_version;
@@ -275,9 +379,18 @@ long long Test_database::Store(long long series, const Studio_test& test) {
                              : QStringLiteral("INSERT INTO tests (series_id, name, source, method, channels, settings,"
                                               " curve_names, curve_rows, curve, marks, specimen, result, standard,"
                                               " curve_check) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-  QString names = Q(json(test.curve.names).dump());
-  long long rows = static_cast<long long>(test.curve.Row_count());
-  QByteArray blob = Curve_blob(test.curve);
+  QString names = Q(json(test.curve->names).dump());
+  long long rows = static_cast<long long>(test.curve->Row_count());
+  // SQLite's largest value (a billion bytes unless built otherwise).
+  sqlite3* handle = Native_handle(QSqlDatabase::database(connection_));
+  size_t largest = handle != nullptr ? static_cast<size_t>(sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, -1))
+                                     : static_cast<size_t>(std::numeric_limits<int>::max());
+  if (Curve_bytes(*test.curve) > largest)
+    Fail("cannot store the test " + test.name,
+         QStringLiteral("its curve of %1 bytes is more than the series file holds in one value (%2 bytes)")
+             .arg(static_cast<qulonglong>(Curve_bytes(*test.curve)))
+             .arg(static_cast<qulonglong>(largest)));
+  QByteArray blob = Curve_blob(*test.curve);
   query.addBindValue(series);
   query.addBindValue(Q(test.name));
   query.addBindValue(Q(test.source));
@@ -299,7 +412,65 @@ long long Test_database::Store(long long series, const Studio_test& test) {
 
 namespace {
 
-Studio_test Test_of(const QSqlQuery& query, const std::string& path) {
+const std::string Check_mismatch = "its curve does not match the check stored with it";
+
+// The stored curve as the old versions read it: the column's value whole
+// (for a value that is no blob or text, which blob I/O does not open).
+Curve_table Curve_of_value(const QSqlDatabase& database, long long id, const QString& names_text, long long rows,
+                           const std::function<json()>& names, qlonglong check) {
+  QSqlQuery query(database);
+  query.prepare(QStringLiteral("SELECT curve FROM tests WHERE id = ?"));
+  query.addBindValue(id);
+  if (!query.exec() || !query.next()) throw std::runtime_error("its curve cannot be read: " + query.lastError().text().toStdString());
+  QByteArray blob = query.value(0).toByteArray();
+  if (check != Curve_check(names_text, rows, blob)) throw std::runtime_error(Check_mismatch);
+  return Curve_of(names(), rows, blob);
+}
+
+// The stored curve read from the file straight into its channels, its check
+// taken over the same samples.
+Curve_table Stored_curve(const QSqlDatabase& database, long long id, const QString& names_text, long long rows,
+                         const std::function<json()>& names, qlonglong check) {
+  Stored_blob blob(Native_handle(database), id);
+  Curve_table curve;
+  bool named = true;
+  try {
+    curve.names = names().get<std::vector<std::string>>();
+  } catch (const std::exception&) {
+    named = false;  // the check decides what is said first
+  }
+  size_t count = static_cast<size_t>(rows), expected = 0;
+  bool sized = named && rows >= 0 && !__builtin_mul_overflow(curve.names.size(), count, &expected) &&
+               !__builtin_mul_overflow(expected, sizeof(float), &expected) && expected == blob.Size();
+  if (!sized) {
+    if (check != Check_of_stored(blob, names_text, rows)) throw std::runtime_error(Check_mismatch);
+    if (!named) names().get<std::vector<std::string>>();
+    throw std::runtime_error("the stored curve has the wrong size");
+  }
+  Curve_check_sum sum(names_text, rows);
+  for (size_t k = 0; k < curve.names.size(); ++k) {
+    std::vector<float> channel(count);
+    blob.Read(channel.data(), count * sizeof(float), k * count * sizeof(float));
+    sum.Add(reinterpret_cast<const char*>(channel.data()), count * sizeof(float));
+    curve.channels.push_back(std::move(channel));
+  }
+  if (sum.Value() != check) throw std::runtime_error(Check_mismatch);
+  return curve;
+}
+
+// The caller's curve of that stored test, when it has the stored names and
+// rows and matches the stored check.
+const Shared_curve* Held_curve(const std::map<long long, Shared_curve>& held, long long id, const QString& names,
+                               long long rows, qlonglong check) {
+  auto found = held.find(id);
+  if (found == held.end() || static_cast<long long>(found->second->Row_count()) != rows ||
+      Q(json(found->second->names).dump()) != names || Curve_check(names, *found->second) != check)
+    return nullptr;
+  return &found->second;
+}
+
+Studio_test Test_of(const QSqlQuery& query, const QSqlDatabase& database, const std::string& path,
+                    const std::map<long long, Shared_curve>& held = {}) {
   Studio_test test;
   test.id = query.value(0).toLongLong();
   try {
@@ -311,14 +482,24 @@ Studio_test Test_of(const QSqlQuery& query, const std::string& path) {
     auto stored = [&](int column) { return Parse_job_json(S(query.value(column)), path); };
     test.channels = stored(4).get<std::vector<std::string>>();
     if (!query.value(5).isNull()) test.settings = Settings_of_json(S(query.value(5)), path);
-    QByteArray blob = query.value(8).toByteArray();
-    if (query.value(13).toLongLong() != Curve_check(query.value(6).toString(), query.value(7).toLongLong(), blob))
-      throw std::runtime_error("its curve does not match the check stored with it");
-    test.curve = Curve_of(stored(6), query.value(7).toLongLong(), blob);
+    // Column 8 is the curve's type: blobs (and texts) are read in place.
+    QString type = query.value(8).toString();
+    bool in_place = type == QLatin1String("blob") || type == QLatin1String("text");
+    const Shared_curve* kept = Held_curve(held, test.id, query.value(6).toString(), query.value(7).toLongLong(),
+                                           query.value(13).toLongLong());
+    if (kept != nullptr)
+      test.curve = *kept;
+    else
+      test.curve = Share_curve((in_place ? Stored_curve : Curve_of_value)(database, test.id, query.value(6).toString(),
+                                                                         query.value(7).toLongLong(),
+                                                                         [&] { return stored(6); }, query.value(13).toLongLong()));
     test.marks = Marks_of(stored(9));
     test.specimen = Specimen_of(stored(10));
     if (!query.value(11).isNull()) test.result = Result_of(stored(11));
     if (!query.value(12).isNull()) test.standard = Read_standard_block(stored(12), path);
+  } catch (const std::bad_alloc&) {
+    throw Host_error(path, "test " + std::to_string(test.id) + (test.name.empty() ? "" : " (" + Excerpt(test.name) + ")") +
+                               " cannot be read: out of memory");
   } catch (const std::exception& error) {
     throw Host_error(path, "test " + std::to_string(test.id) + (test.name.empty() ? "" : " (" + Excerpt(test.name) + ")") +
                                " is damaged: " + error.what());
@@ -334,10 +515,13 @@ Studio_test Test_database::Load(long long id) const {
   query.addBindValue(id);
   if (!query.exec()) Fail("cannot read test " + std::to_string(id), query.lastError().text());
   if (!query.next()) Fail("holds no test " + std::to_string(id), QString());
-  return Test_of(query, path_);
+  return Test_of(query, QSqlDatabase::database(connection_), path_);
 }
 
-Series_load Test_database::Load_series(const std::string& lot) const {
+Series_load Test_database::Load_series(const std::string& lot, const std::vector<const Studio_test*>& held) const {
+  std::map<long long, Shared_curve> curves;
+  for (const Studio_test* test : held)
+    if (test->id != 0) curves.emplace(test->id, test->curve);
   QSqlQuery query(QSqlDatabase::database(connection_));
   query.prepare(QStringLiteral("SELECT %1 FROM tests JOIN series ON series.id = tests.series_id WHERE series.lot = ?"
                                " ORDER BY tests.id")
@@ -347,7 +531,7 @@ Series_load Test_database::Load_series(const std::string& lot) const {
   Series_load series;
   while (query.next()) {
     try {
-      series.tests.push_back(Test_of(query, path_));
+      series.tests.push_back(Test_of(query, QSqlDatabase::database(connection_), path_, curves));
     } catch (const Host_error& damaged) {
       series.damaged.push_back(damaged.what());
     }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,10 @@ class Test_database {
   // The test of that id; a Host_error when there is none.
   Studio_test Load(long long id) const;
   // The tests of a lot, in the order they were stored, and the damaged ones.
-  Series_load Load_series(const std::string& lot) const;
+  // A test among held (the caller's tests of this file, just stored or read)
+  // keeps the curve held there when its names and rows are the stored ones:
+  // it is not read again beside it.
+  Series_load Load_series(const std::string& lot, const std::vector<const Studio_test*>& held = {}) const;
   std::vector<Series_entry> Series() const;
   void Remove(long long id);
 

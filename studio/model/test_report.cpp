@@ -24,7 +24,7 @@ Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>
   outcome.job_read = Job_of(test, test.source);
   outcome.job_read.path = outcome.job;
   outcome.channel_names = test.channels;
-  outcome.curve = test.curve;
+  outcome.curve = test.curve;  // shared, not copied
   outcome.menus = menus;
   outcome.settings_file = Component_file_path("tmet.ini");
   if (!test.result) return outcome;
@@ -37,7 +37,10 @@ Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>
   outcome.points = result.points;
   outcome.line = result.line;
   outcome.messages = result.messages;
-  if (with_standard) outcome.standard = Standard_report_of(outcome.job_read, outcome);
+  if (with_standard) {
+    outcome.standard = Standard_report_of(outcome.job_read, outcome);
+    Release_standard_buffers();  // the window's thread evaluates now and then
+  }
   return outcome;
 }
 

@@ -47,13 +47,13 @@ void Curve_view::Changed() {
 void Curve_view::Set_test(const Studio_test* test) {
   test_ = test;
   standard_.reset();
-  visible_ = test != nullptr ? test->curve.Row_count() : 0;
+  visible_ = test != nullptr ? test->curve->Row_count() : 0;
   helper_line_.reset();
   Reset_view();
 }
 
 void Curve_view::Set_visible_rows(size_t rows) {
-  visible_ = test_ != nullptr ? std::min(rows, test_->curve.Row_count()) : 0;
+  visible_ = test_ != nullptr ? std::min(rows, test_->curve->Row_count()) : 0;
   Changed();
 }
 
@@ -110,21 +110,21 @@ void Curve_view::Choose_no_tool() {
 }
 
 bool Curve_view::Has_curve() const {
-  return test_ != nullptr && visible_ > 0 && visible_ <= test_->curve.Row_count() &&
-         X_channel() < test_->curve.channels.size() && Y_channel() < test_->curve.channels.size();
+  return test_ != nullptr && visible_ > 0 && visible_ <= test_->curve->Row_count() &&
+         X_channel() < test_->curve->channels.size() && Y_channel() < test_->curve->channels.size();
 }
 
 // Without menus yet: the second column on X and the first on Y, as the
 // job files and the examples order load and deformation.
 size_t Curve_view::X_channel() const {
   if (menus_) return menus_->x_channel;
-  return test_ != nullptr && test_->curve.channels.size() > 1 ? 1 : 0;
+  return test_ != nullptr && test_->curve->channels.size() > 1 ? 1 : 0;
 }
 size_t Curve_view::Y_channel() const { return menus_ ? menus_->y_channel : 0; }
 uint8_t Curve_view::Mark_channel() const { return static_cast<uint8_t>(Y_channel()); }
 
-double Curve_view::X_of(size_t row) const { return test_->curve.channels[X_channel()][row]; }
-double Curve_view::Y_of(size_t row) const { return test_->curve.channels[Y_channel()][row]; }
+double Curve_view::X_of(size_t row) const { return test_->curve->channels[X_channel()][row]; }
+double Curve_view::Y_of(size_t row) const { return test_->curve->channels[Y_channel()][row]; }
 
 // The figure shows loads in kN and extensions in mm, as the figures written
 // for the test do, or in the display units.
@@ -162,19 +162,26 @@ Figure Curve_view::Make_figure() const {
   }
   Job_outcome outcome = Outcome_of(*test_, menus_, false);
   if (test_->result) {
-    if (!standard_) standard_ = Standard_report_of(outcome.job_read, outcome);
+    if (!standard_) {
+      standard_ = Standard_report_of(outcome.job_read, outcome);
+      Release_standard_buffers();  // not held with the figure
+    }
     outcome.standard = *standard_;
   }
-  figure = Figure_of_job(outcome, language_, test_->source);
+  // The rows shown, as many as four columns a pixel can show (and as
+  // finely across a zoomed window): a long curve is not held whole again.
+  job_figures::Screen_curve drawn{visible_, 4 * static_cast<size_t>(screen.width), std::nullopt};
+  double per_mm = Per_millimetre(units_.length);
+  if (view_fixed_) drawn.window = std::make_pair(view_.x_low / per_mm, view_.x_high / per_mm);
+  figure = Figure_of_job(outcome, language_, test_->source, &drawn);
   Scale_figure(figure, units_);
-  if (figure.curve.size() > visible_) figure.curve.resize(visible_);
   // The specimen line names the area the evaluation calculated; the form
   // shows the values before.
   if (!test_->result) figure.subtitle.clear();
   // The load axis as MenuData asks for it, as the machine's screen shows it.
   figure.y_reversed = menus_ && menus_->Y_rev;
   if (!show_elastic_line_) figure.elastic_line.reset();
-  if (view_fixed_ || visible_ < test_->curve.Row_count()) figure.detail_until = 0;
+  if (view_fixed_ || visible_ < test_->curve->Row_count()) figure.detail_until = 0;
   if (view_fixed_) screen.window = view_;
   for (size_t k = 0; k < 5; ++k) {
     if (!marks_.point_set[k]) continue;

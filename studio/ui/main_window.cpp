@@ -504,7 +504,7 @@ bool Main_window::Set_series_specimen(int row, const Specimen& specimen) {
 bool Main_window::Evaluate() {
   Clear_error();
   if (replay_.Running()) return Fail(tr("The live test is still running: evaluate when the last row has arrived."));
-  if (test_.curve.Row_count() == 0) return Fail(tr("No curve: open a job file or a curve first."));
+  if (test_.curve->Row_count() == 0) return Fail(tr("No curve: open a job file or a curve first."));
   Specimen specimen;
   if (!specimen_->Read(specimen)) return Fail(tr("The specimen values are wrong:\n") + specimen_->Problems());
   test_.specimen = specimen;
@@ -531,7 +531,7 @@ void Main_window::Show_test() {
   specimen_->Show_specimen(test_.specimen);
   // The test's metadata a machine's export wrote beside the curve.
   QStringList metadata;
-  for (const std::string& line : test_.curve.metadata) metadata << Q(line);
+  for (const std::string& line : test_.curve->metadata) metadata << Q(line);
   specimen_->setToolTip(metadata.join(QLatin1Char('\n')));
   setWindowTitle(test_.source.empty() ? tr("tmet studio") : tr("tmet studio — %1").arg(Q(test_.source)));
   Show_results();
@@ -545,7 +545,7 @@ void Main_window::Show_results() {
   standard_note_->clear();
   standard_note_->setStyleSheet(QString());
   if (!test_.result) {
-    message_->setText(test_.curve.Row_count() ? tr("%1 rows. Mark the curve (right button), then Evaluate.").arg(test_.curve.Row_count())
+    message_->setText(test_.curve->Row_count() ? tr("%1 rows. Mark the curve (right button), then Evaluate.").arg(test_.curve->Row_count())
                                               : QString());
     return;
   }
@@ -604,17 +604,23 @@ void Main_window::Take_series(Series_load loaded) {
   if (!damaged_.isEmpty()) Fail(Damaged_text());
 }
 
+std::vector<const Studio_test*> Main_window::Held_tests() const {
+  std::vector<const Studio_test*> held = {&test_};
+  for (const Studio_test& test : series_) held.push_back(&test);
+  return held;
+}
+
 QString Main_window::Damaged_text() const {
   return damaged_.join(QLatin1Char('\n')) + tr("\n(the other tests of the series are shown)");
 }
 
 bool Main_window::Save_test() {
   Clear_error();
-  if (test_.curve.Row_count() == 0) return Fail(tr("No test to save: open a job file or a curve first."));
+  if (test_.curve->Row_count() == 0) return Fail(tr("No test to save: open a job file or a curve first."));
   if (database_) {
     try {
       database_->Save(lot_->text().toStdString(), test_);
-      Take_series(database_->Load_series(lot_->text().toStdString()));
+      Take_series(database_->Load_series(lot_->text().toStdString(), Held_tests()));
     } catch (const Host_error& error) {
       return Fail(Q(error.what()));
     }
@@ -650,7 +656,8 @@ bool Main_window::Add_all_to_series(const QStringList& paths) {
   for (Studio_test& test : evaluated) tests.push_back(&test);
   try {
     database_->Save_all(lot_->text().toStdString(), tests);
-    Take_series(database_->Load_series(lot_->text().toStdString()));
+    std::vector<const Studio_test*> held(tests.begin(), tests.end());
+    Take_series(database_->Load_series(lot_->text().toStdString(), held));
   } catch (const Host_error& error) {
     return Fail(Q(error.what()));
   }
@@ -728,25 +735,25 @@ bool Main_window::Export_results_xlsx(const QString& path) {
 }
 
 void Main_window::Start_replay(double rate) {
-  if (test_.curve.Row_count() == 0) {
+  if (test_.curve->Row_count() == 0) {
     Fail(tr("No curve to replay: open a job file or a curve first."));
     return;
   }
   test_.result.reset();
   Show_results();
-  message_->setText(tr("Live test: %1 rows at %2 samples/s…").arg(test_.curve.Row_count()).arg(rate));
+  message_->setText(tr("Live test: %1 rows at %2 samples/s…").arg(test_.curve->Row_count()).arg(rate));
   size_t force = view_->Force_channel();
-  replay_.Start(test_.curve.Row_count(), rate, force < test_.curve.channels.size() ? &test_.curve.channels[force] : nullptr);
+  replay_.Start(test_.curve->Row_count(), rate, force < test_.curve->channels.size() ? &test_.curve->channels[force] : nullptr);
 }
 
 void Main_window::Rows_arrived(size_t rows) {
   view_->Set_visible_rows(rows);
   size_t force = view_->Force_channel(), extension = view_->Extension_channel();
-  if (rows == 0 || force >= test_.curve.channels.size() || extension >= test_.curve.channels.size()) {
+  if (rows == 0 || force >= test_.curve->channels.size() || extension >= test_.curve->channels.size()) {
     readout_->clear();
     return;
   }
-  double newtons = test_.curve.channels[force][rows - 1], millimetres = test_.curve.channels[extension][rows - 1];
+  double newtons = test_.curve->channels[force][rows - 1], millimetres = test_.curve->channels[extension][rows - 1];
   readout_->setText(tr("F = %1 %2   ΔL = %3 %4")
                         .arg(Figure_text(newtons / 1000 * Per_kilonewton(units_.force)), Q(Unit_name(units_.force)),
                              Figure_text(millimetres * Per_millimetre(units_.length)), Q(Unit_name(units_.length))));
@@ -755,7 +762,7 @@ void Main_window::Rows_arrived(size_t rows) {
 void Main_window::Replay_finished() {
   // The live rows stopped at the fracture; the test is evaluated on its
   // whole recorded curve, as the tmet program evaluates its file.
-  view_->Set_visible_rows(test_.curve.Row_count());
+  view_->Set_visible_rows(test_.curve->Row_count());
   Evaluate();
 }
 

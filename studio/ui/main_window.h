@@ -118,6 +118,9 @@ class Main_window : public QMainWindow {
   void Show_series();
   // The tests of the lot read from the database; the damaged ones named.
   void Take_series(Series_load loaded);
+  // The tests this window holds of the database (on screen and in the
+  // series), whose curves a reload of the series keeps instead of reading.
+  std::vector<const Studio_test*> Held_tests() const;
   QString Damaged_text() const;
   void Show_standard();
   void Menus_raised(const std::optional<jobs::Job_settings>& confirmed);

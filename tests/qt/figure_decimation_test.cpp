@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -134,6 +135,53 @@ TEST(Curve_decimation, ReducedCurvePaintsTheSamePixelsAsTheWholeOne) {
     }
   ASSERT_GT(ink, 10000);
   EXPECT_LT(on_edge, ink / 50);
+}
+
+// The rows of a curve worth drawing: x 0..10 over 10 columns (one a unit).
+// Column 0 holds rows 0..4 (y 5, 9, 1, 7, 6): first, highest, lowest, last;
+// column 3 row 5; the row of x 10 ends the curve. A zigzag that comes back
+// into column 0 (row 7) starts a run of its own.
+TEST(Curve_decimation, RowsWorthDrawingKeepTheRunsEndsAndExtremes) {
+  struct Case {
+    const char* name;
+    std::vector<Figure_xy> curve;
+    std::vector<std::pair<double, double>> windows;
+    std::vector<size_t> rows;
+  };
+  const double nan = std::nan("");
+  for (const Case& c : std::vector<Case>{
+           {"columns", {{0.0, 5}, {0.2, 9}, {0.4, 1}, {0.6, 7}, {0.8, 6}, {3.5, 2}, {10, 0}}, {}, {0, 1, 2, 4, 5, 6}},
+           {"zigzag back", {{0.0, 5}, {0.2, 9}, {3.5, 2}, {0.5, 4}, {0.7, 8}, {10, 0}}, {}, {0, 1, 2, 3, 4, 5}},
+           // Across the window [0, 1] ten columns of 0.1: every row of it
+           // is a run of its own.
+           {"window", {{0.0, 5}, {0.2, 9}, {0.4, 1}, {0.6, 7}, {0.8, 6}, {3.5, 2}, {10, 0}}, {{0, 1}}, {0, 1, 2, 3, 4, 5, 6}},
+           // The smallest x (row 1) is kept inside a run; row 4 is not.
+           {"x extremes", {{0.3, 5}, {0.0, 5}, {0.5, 9}, {0.6, 1}, {0.7, 5}, {0.8, 6}, {10, 0}}, {}, {0, 1, 2, 3, 5, 6}},
+           {"not finite", {{0.0, 5}, {nan, 1}, {0.5, 9}, {10, 0}}, {}, {0, 2, 3}},
+       }) {
+    std::vector<size_t> kept =
+        Rows_worth_drawing(c.curve.size(), [&c](size_t row) { return c.curve[row]; }, 10, c.windows);
+    EXPECT_EQ(kept, c.rows) << c.name;
+  }
+}
+
+// A million rows of a noisy curve come down to a few per column, and the
+// rows kept span the curve's x and y ranges exactly.
+TEST(Curve_decimation, RowsWorthDrawingOfAMillionNoisyRowsSpanTheirRanges) {
+  std::vector<Figure_xy> curve;
+  std::mt19937 noise(7);
+  std::normal_distribution<double> scatter(0, 0.3);
+  for (int r = 0; r < 1000000; ++r) curve.push_back({r * 1e-4 + scatter(noise) * 1e-3, 5 + std::sin(r * 1e-5) * 4 + scatter(noise)});
+  std::vector<size_t> kept = Rows_worth_drawing(curve.size(), [&curve](size_t row) { return curve[row]; }, 400, {});
+  EXPECT_LE(kept.size(), 4u * 400 * 3);
+  auto range = [](const std::vector<Figure_xy>& points) {
+    auto [x_low, x_high] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    auto [y_low, y_high] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    return std::array<double, 4>{x_low->x, x_high->x, y_low->y, y_high->y};
+  };
+  std::vector<Figure_xy> drawn;
+  for (size_t row : kept) drawn.push_back(curve[row]);
+  EXPECT_EQ(range(drawn), range(curve));
 }
 
 }  // namespace

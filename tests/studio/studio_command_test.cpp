@@ -77,7 +77,7 @@ TEST_F(Studio_command_test, OpensAMachineExportAsTmetReadsIt) {
 
 TEST_F(Studio_command_test, ReplayGrowsTheCurveAndEvaluatesAtTheEnd) {
   ASSERT_TRUE(Window().Open_file(QString::fromStdString(Example("steel_yield.json"))));
-  size_t rows = Window().Test().curve.Row_count();
+  size_t rows = Window().Test().curve->Row_count();
   std::set<size_t> seen;
   QObject::connect(&Window().Replay(), &Curve_replay::Rows_arrived, [&](size_t arrived) { seen.insert(arrived); });
   QSignalSpy evaluated(&Window(), &Main_window::Evaluated);

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariantList>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -55,8 +56,8 @@ TEST_F(Studio_database_test, ReopenedTestEvaluatesToTheSameResults) {
   ASSERT_TRUE(Window().Open_database(QString::fromStdString(database)));
   ASSERT_TRUE(Window().Reopen_test(id)) << Window().Last_error().toStdString();
   const Studio_test& reopened = Window().Test();
-  EXPECT_EQ(reopened.curve.names, evaluated.curve.names);
-  EXPECT_EQ(reopened.curve.channels, evaluated.curve.channels);
+  EXPECT_EQ(reopened.curve->names, evaluated.curve->names);
+  EXPECT_EQ(reopened.curve->channels, evaluated.curve->channels);
   EXPECT_EQ(reopened.method, evaluated.method);
   ASSERT_TRUE(reopened.result.has_value());
   ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
@@ -205,7 +206,7 @@ TEST_P(Damaged_test_test, IsNamedAndTheOthersStayUsable) {
   ASSERT_EQ(loaded.tests.size(), 2u);
   EXPECT_EQ(loaded.tests[0].name, "steel_yield");
   EXPECT_EQ(loaded.tests[1].name, "compression");
-  EXPECT_EQ(loaded.tests[0].curve.channels, Open_test_file(Example("steel_yield.json")).curve.channels);
+  EXPECT_EQ(loaded.tests[0].curve->channels, Open_test_file(Example("steel_yield.json")).curve->channels);
   EXPECT_EQ(loaded.damaged, std::vector<std::string>{"test 2 (alloy_rp02) is damaged: " + GetParam().reason});
   try {
     store.Load(2);
@@ -256,6 +257,49 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "bad JSON: arrays and objects nested more than 100 deep"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The check stored beside a curve is FNV-1a (64 bits) over the UTF-8 of its
+// names' JSON, the row count, the samples eight bytes at a time (the last
+// bytes one by one) and their size. Three rows of two channels: a word holds
+// the last sample of one channel and the first of the next, and the curve is
+// read back through that word.
+TEST_F(Studio_database_test, TheCurvesCheckIsFnv1aOverNamesRowsAndSamples) {
+  Studio_test test;
+  test.name = "odd";
+  test.channels = {"F", "x"};
+  Curve_table curve;
+  curve.names = {"F", "x"};
+  curve.channels = {{1.5f, 2.5f, 3.5f}, {0.25f, 0.5f, 0.75f}};
+  test.curve = Share_curve(curve);
+  std::string database = (Folder() / "odd.sqlite").string();
+  {
+    Test_database store(database);
+    store.Save("lot", test);
+  }
+  uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](uint64_t word) { hash = (hash ^ word) * 1099511628211ull; };
+  for (char c : std::string("[\"F\",\"x\"]")) mix(static_cast<unsigned char>(c));
+  mix(3);
+  std::vector<float> samples = {1.5f, 2.5f, 3.5f, 0.25f, 0.5f, 0.75f};
+  for (size_t k = 0; k < samples.size(); k += 2) {
+    uint64_t word = 0;
+    std::memcpy(&word, &samples[k], 8);
+    mix(word);
+  }
+  mix(24);
+  qlonglong stored = 0;
+  Change_file(database, [&](QSqlDatabase& raw) {
+    QSqlQuery query(raw);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT curve_check FROM tests")) && query.next());
+    stored = query.value(0).toLongLong();
+  });
+  EXPECT_EQ(static_cast<uint64_t>(stored), hash);
+  Test_database store(database);
+  Series_load loaded = store.Load_series("lot");
+  EXPECT_TRUE(loaded.damaged.empty());
+  ASSERT_EQ(loaded.tests.size(), 1u);
+  EXPECT_EQ(loaded.tests[0].curve->channels, curve.channels);
+}
 
 TEST_F(Studio_database_test, AFileThatCannotBeOpenedIsANamedError) {
   EXPECT_FALSE(Window().Open_database(QString::fromStdString((Folder() / "no" / "such" / "x.sqlite").string())));

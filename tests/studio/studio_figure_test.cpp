@@ -106,7 +106,7 @@ TEST_F(Studio_figure_test, ClickedMarkIsTheFiguresMarkAndThePointTheMethodKept) 
   ASSERT_TRUE(Window().Test().marks.point_set[0]);
   int32_t marked = Window().Test().marks.points[0].row;
 
-  const Curve_table& curve = Window().Test().curve;
+  const Curve_table& curve = *Window().Test().curve;
   Figure shown = view->Shown_figure();
   ASSERT_TRUE(shown.screen.has_value());
   ASSERT_EQ(shown.screen->marks.size(), 1u);

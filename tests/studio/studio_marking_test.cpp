@@ -400,7 +400,7 @@ TEST_F(Studio_marking_test, OpeningAnotherTestReplacesTheCurveShown) {
   Open_steel_sheet();
   for (const char* name : {"compression.json", "steel_yield.json", "alloy_rp02.json"}) {
     ASSERT_TRUE(Window().Open_file(QString::fromStdString((Examples_folder() / name).string())));
-    size_t rows = Window().Test().curve.Row_count();
+    size_t rows = Window().Test().curve->Row_count();
     Curve_view* view = Window().View();
     EXPECT_TRUE(view->rect().contains(view->Pixel_of_row(rows - 1))) << name;
     EXPECT_EQ(view->Pixel_of_row(rows), QPoint()) << name;  // past the curve
@@ -446,8 +446,8 @@ namespace {
 TEST_F(Studio_fixture, AShapeOfAnotherNameIsTheAreaFormWithANote) {
   Studio_test test;
   test.source = "sheet";
-  test.curve = Read_curve_file(Write_steel_sheet_curve(Folder()).string());
-  test.channels = test.curve.names;
+  test.curve = Share_curve(Read_curve_file(Write_steel_sheet_curve(Folder()).string()));
+  test.channels = test.curve->names;
   Job_settings settings;
   settings.load = test.channels[0];
   settings.deformation = test.channels[1];

@@ -292,15 +292,15 @@ TEST_P(Saved_export_test, KeepsItsCurveWhenSavedAndOpenedAgain) {
   const Saved_export& c = GetParam();
   Temp_folder folder;
   Studio_test opened = Open_test_file(std::string(TMET_EXAMPLES_DIR) + "/recorded/" + c.job);
-  EXPECT_EQ(Channel_named(opened.curve, c.load).front(), c.first_load);
+  EXPECT_EQ(Channel_named(*opened.curve, c.load).front(), c.first_load);
   std::string job = folder.File("saved.json");
   Write_job_files(opened, job, folder.File("saved.csv"));
   nlohmann::json saved = nlohmann::json::parse(std::ifstream(job));
   EXPECT_EQ(saved["curve"]["load"], nlohmann::json({{"channel", c.load}, {"unit", "N"}}));
   EXPECT_EQ(saved["curve"]["deformation"]["unit"], "mm");
   Studio_test again = Open_test_file(job);
-  EXPECT_EQ(again.curve.names, opened.curve.names);
-  EXPECT_EQ(again.curve.channels, opened.curve.channels);
+  EXPECT_EQ(again.curve->names, opened.curve->names);
+  EXPECT_EQ(again.curve->channels, opened.curve->channels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
