@@ -11,6 +11,7 @@
 #include "capi/curve_file.h"
 #include "jobs/status_meaning.h"
 #include "jobs/host_error.h"
+#include "platform/thread_storage.h"
 #include <tmet/component_folder.h>
 #include <tmet/tmet.h>
 
@@ -33,9 +34,12 @@ struct tmet_component {
 namespace tmet::bindings {
 namespace {
 
-thread_local std::string last_error;
-thread_local std::string settings_path;
-thread_local tmet_component* live_component = nullptr;
+// The thread's texts are made on first use (platform/thread_storage.h); a
+// last error that could not be kept for want of memory reads "out of memory".
+[[gnu::tls_model("initial-exec")]] thread_local std::string* last_error = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local bool last_error_lost = false;
+[[gnu::tls_model("initial-exec")]] thread_local std::string* settings_path = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local tmet_component* live_component = nullptr;
 
 // As the tmet program does: TMET_FOLDER, when set, is the folder of the
 // settings file, taken once when the library is loaded.
@@ -46,8 +50,13 @@ thread_local tmet_component* live_component = nullptr;
   return true;
 }();
 
-tmet_error Fail(tmet_error code, const std::string& why) {
-  last_error = why;
+tmet_error Fail(tmet_error code, const std::string& why) noexcept {
+  try {
+    Thread_object(last_error) = why;
+    last_error_lost = false;
+  } catch (const std::bad_alloc&) {
+    last_error_lost = true;
+  }
   return code;
 }
 
@@ -136,7 +145,10 @@ void Fill_quantity(const standard::Quantity& q, tmet_standard_quantity* out) {
 
 extern "C" {
 
-const char* tmet_last_error(void) { return last_error.c_str(); }
+const char* tmet_last_error(void) {
+  if (last_error_lost) return "out of memory";
+  return last_error == nullptr ? "" : last_error->c_str();
+}
 
 const char* tmet_error_name(tmet_error error) {
   switch (error) {
@@ -170,11 +182,16 @@ tmet_error tmet_set_folder(const char* folder) {
 
 const char* tmet_settings_file(void) {
   try {
-    settings_path = Component_file_path("tmet.ini");
-  } catch (const std::exception&) {
-    settings_path.clear();
+    std::string& path = Thread_object(settings_path);
+    try {
+      path = Component_file_path("tmet.ini");
+    } catch (const std::exception&) {
+      path.clear();
+    }
+    return path.c_str();
+  } catch (const std::bad_alloc&) {
+    return "";
   }
-  return settings_path.c_str();
 }
 
 tmet_error tmet_create(const tmet_callbacks* callbacks, tmet_component** component) {

@@ -6,7 +6,8 @@
 // every end row. The residual is then judged without the row loop where the
 // certified bound of elastic_bound.h decides it, first quickly, then block by
 // block; only windows that stay undecided run the row loop of Line_fit,
-// up to sixteen consecutive ones in one pass once two in a row need it.
+// up to 64 consecutive ones in one pass once two in a row need it, and a
+// long run of long ones in passes that threads compute ahead of the search.
 // Windows are judged in growing chunks from the end row hi downwards, so
 // that a search that stops at once judges only a few. The columns and the
 // reference's sums are held for a part of the windows at a time
@@ -29,6 +30,7 @@
 #include "curve/search_steps.h"
 #include "curve/searches_fast.h"
 #include "curve/searches_reference.h"
+#include "curve/search_threads.h"
 #include "platform/huge_pages.h"
 
 namespace tmet {
@@ -37,6 +39,7 @@ namespace {
 
 constexpr int32_t First_chunk = 8;
 constexpr int32_t Largest_chunk = 512;
+static_assert(Elastic_search_layout{}.part_windows == Reference_line::Formed_part, "the parts the reference forms");
 // The storage that the pool keeps for the next search: what a search of a
 // few hundred thousand rows needs.
 constexpr size_t Pool_keeps_bytes = 16 << 20;
@@ -88,8 +91,14 @@ Scratch_pool& Pool() {
 // verdicts, in storage taken from the pool for the whole search.
 class Start_row_windows {
  public:
-  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi, int32_t part_windows)
-      : scratch_(Pool().Take().release()), xs_(xs), ys_(ys), part_(part_windows) {
+  Start_row_windows(const float* xs, const float* ys, int32_t lo, int32_t hi, const Elastic_search_layout& layout)
+      : scratch_(Pool().Take().release()),
+        xs_(xs),
+        ys_(ys),
+        part_(layout.part_windows),
+        threads_(layout.threads),
+        threaded_rows_(layout.threaded_rows),
+        every_row_loop_(layout.row_loop_for_every_window) {
     Scratch& s = *scratch_;
     size_t n = static_cast<size_t>(hi - lo + 1);
     size_t part = std::min(n, static_cast<size_t>(part_));
@@ -118,6 +127,7 @@ class Start_row_windows {
   // columns of the last; false when a float32 sum leaves the float range on
   // the way.
   bool Start(int32_t start, int32_t first_end) {
+    pieces_.reset();  // its threads are done with the last start row
     start_ = start;
     count_ = first_end - start + 1;
     judged_from_ = count_;
@@ -146,6 +156,9 @@ class Start_row_windows {
     intercept = intercepts_[k];
     Window_verdict verdict = verdicts_[k];
     if (verdict == Window_verdict::Undecided) verdict = Refine(k, slope, intercept);
+    // A degenerate window (which fails) keeps its verdict.
+    if (every_row_loop_ && verdict != Window_verdict::Unusual && slope != Degenerate_slope)
+      verdict = Window_verdict::Undecided;
     return verdict;
   }
 
@@ -153,11 +166,13 @@ class Start_row_windows {
   // whose line Judge gave. Once two windows in a row need it, the windows
   // below, which the search takes next, get theirs in the same pass over
   // the rows: a long window the bound leaves undecided is mostly followed
-  // by more of them.
+  // by more of them (and by many more on a long curve, whose passes then
+  // run on threads, see Sum_on_threads_from).
   float Exact_residual(int32_t end, float slope, float intercept) {
     int32_t k = end - start_;
-    if (k > exact_from_ || k <= exact_from_ - exact_count_) Sum_residuals_from(k);
-    float sum = exact_sums_[exact_from_ - k];
+    if (!pieces_ && (k > exact_from_ || k <= exact_from_ - exact_count_)) Sum_residuals_from(k);
+    float sum = pieces_ ? pieces_->Output((pieces_top_ - k) / Residual_lanes)[(pieces_top_ - k) % Residual_lanes]
+                        : exact_sums_[exact_from_ - k];
     // A sum beyond the float range: the checked row loop raises where
     // Line_fit does.
     if (!std::isfinite(sum)) sum = Residual_sum(xs_, ys_, start_, end, slope, intercept);
@@ -179,19 +194,62 @@ class Start_row_windows {
   }
 
   // The residual sums of the windows k, k - 1, ...: of k alone unless the
-  // window just above it needed its row loop too, else of as many as the
-  // lanes hold (none shorter than the search's shortest).
+  // window just above it needed its row loop too, else of 16, then of the
+  // lanes of a pass (none shorter than the search's shortest). A run that
+  // goes on past that, over windows worth threads, goes on in passes
+  // computed ahead on them (Sum_on_threads_from).
   void Sum_residuals_from(int32_t k) {
     bool run_of_undecided = exact_count_ > 0 && k == exact_from_ - exact_count_;
-    exact_count_ = run_of_undecided ? std::min(Residual_lanes, k - Window_span + 1) : 1;
+    if (run_of_undecided && exact_count_ == Residual_lanes && Threads_for(k) > 1) return Sum_on_threads_from(k);
+    int32_t wanted = !run_of_undecided ? 1 : exact_count_ < 16 ? 16 : Residual_lanes;
+    exact_count_ = std::min(wanted, k - Window_span + 1);
     exact_from_ = k;
     Judge_down_to(k - exact_count_ + 1);
     float slopes[Residual_lanes], intercepts[Residual_lanes];
-    for (int w = 0; w < exact_count_; ++w) {
+    for (int32_t w = 0; w < exact_count_; ++w) {
       slopes[w] = slopes_[k - w];
       intercepts[w] = intercepts_[k - w];
     }
     Residual_sums_of_ending_rows(xs_, ys_, start_, start_ + k, exact_count_, slopes, intercepts, exact_sums_);
+  }
+
+  // The windows from k down, in passes of Residual_lanes windows (pieces)
+  // that threads compute ahead of the search, which takes their sums in its
+  // own order; what the search passes over is dropped. The pieces handed
+  // out ahead grow with the run up to two for each thread (a slow pass
+  // leaves the others work), so that a run that ends soon leaves few sums
+  // unused.
+  void Sum_on_threads_from(int32_t k) {
+    const int32_t top = k;
+    const int count = static_cast<int>((top - Window_span) / Residual_lanes + 1);
+    const unsigned threads = Threads_for(k);
+    auto lanes_of = [top](int piece) {
+      return static_cast<int>(std::min<int32_t>(Residual_lanes, top - piece * Residual_lanes - Window_span + 1));
+    };
+    auto prepare = [this, top, lanes_of](int piece, float* lines) {
+      const int32_t highest = top - piece * Residual_lanes;
+      Judge_down_to(highest - lanes_of(piece) + 1);
+      for (int w = 0; w < lanes_of(piece); ++w) {
+        lines[w] = slopes_[highest - w];
+        lines[Residual_lanes + w] = intercepts_[highest - w];
+      }
+    };
+    auto work = [xs = xs_, ys = ys_, start = start_, top, lanes_of](int piece, const float* lines, float* sums) {
+      const int32_t highest = top - piece * Residual_lanes;
+      Residual_sums_of_ending_rows(xs, ys, start, start + highest, lanes_of(piece), lines, lines + Residual_lanes,
+                                   sums);
+    };
+    pieces_top_ = top;
+    pieces_ = std::make_unique<Ordered_pieces>(count, 2 * Residual_lanes, Residual_lanes, threads,
+                                               static_cast<int>(2 * threads), prepare, work);
+  }
+
+  // The threads for passes over windows of k + 1 rows: one for windows
+  // shorter than threaded_rows_, where a thread's start would cost more than
+  // it saves.
+  unsigned Threads_for(int32_t k) const {
+    if (k + 1 < threaded_rows_) return 1;
+    return threads_ == 0 ? Search_thread_count() : threads_;
   }
 
   // Against the reference window of this start row; a window whose line has
@@ -243,6 +301,11 @@ class Start_row_windows {
   const float* ys_;
   // Windows whose columns are held at a time.
   int32_t part_;
+  // Threads for the row loops, for windows of threaded_rows_ rows or more
+  // (0: Search_thread_count()).
+  unsigned threads_;
+  int32_t threaded_rows_;
+  bool every_row_loop_;
   int32_t start_ = 0;
   int32_t count_ = 0;
   int32_t judged_from_ = 0;
@@ -254,8 +317,12 @@ class Start_row_windows {
   // Residual sums of the windows exact_from_ down to exact_from_ -
   // exact_count_ + 1 of this start row.
   int32_t exact_from_ = 0;
-  int exact_count_ = 0;
+  int32_t exact_count_ = 0;
   float exact_sums_[Residual_lanes] = {};
+  // The passes on threads of a run that went on, from window pieces_top_
+  // down (none before).
+  std::unique_ptr<Ordered_pieces> pieces_;
+  int32_t pieces_top_ = 0;
 };
 
 // The start rows after the first are judged four at a time in one pass
@@ -287,12 +354,12 @@ class Four_start_rows {
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row) {
   return Auto_elastic_range_fast(curve, x_channel, y_channel, reference_force, slope, intercept, first_row, last_row,
-                                 Reference_line::Formed_part);
+                                 Elastic_search_layout{});
 }
 
 bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t y_channel, float reference_force,
                              float& slope, float& intercept, int32_t& first_row, int32_t& last_row,
-                             int32_t part_windows) {
+                             const Elastic_search_layout& layout) {
   slope = 0;
   intercept = 0;
   int32_t lo = 0, hi = 0;
@@ -304,7 +371,7 @@ bool Auto_elastic_range_fast(const Curve_view& curve, uint8_t x_channel, uint8_t
     return Elastic_windows_reference(curve, x_channel, y_channel, lo, hi, slope, intercept, first_row, last_row);
   const float* xs = curve.Channel(x_channel);
   const float* ys = curve.Channel(y_channel);
-  Start_row_windows windows(xs, ys, lo, hi, part_windows);
+  Start_row_windows windows(xs, ys, lo, hi, layout);
   const int32_t last_start = hi - Window_span;
   Four_start_rows group;
   for (int32_t i = lo; i <= last_start; ++i) {

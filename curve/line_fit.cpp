@@ -41,65 +41,124 @@ inline float Residual_step(float r, double x, double yy, double slope, double in
   return static_cast<float>((static_cast<double>(r) + yy) - yhat * yhat);
 }
 
-// Rows first..last of every lane, the lanes side by side. Kept out of its
-// caller: inlined there, the lanes' values no longer fit the registers.
+// Rows first..last of Lanes lanes side by side. Kept out of its caller:
+// inlined there, the lanes' values no longer fit the registers.
+template <int Lanes>
 __attribute__((noinline)) void Residual_rows(const float* xs, const float* ys, int32_t first, int32_t last,
                                              const double* m, const double* b, float* r) {
   for (int32_t i = first; i <= last; ++i) {
     double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
-    for (int w = 0; w < Residual_lanes; ++w) r[w] = Residual_step(r[w], x, yy, m[w], b[w]);
+    for (int w = 0; w < Lanes; ++w) r[w] = Residual_step(r[w], x, yy, m[w], b[w]);
   }
 }
 
 #if defined(__x86_64__)
-// The same with four lanes to a vector where the processor has AVX2: each
-// lane performs the operations of Residual_step in its order (no fused
-// multiply-add: the build contracts nothing), its sum rounded to float32
-// after every row.
-constexpr int Vectors = Residual_lanes / 4;
-static_assert(Residual_lanes % 4 == 0, "whole vectors of four lanes");
+// The same with four lanes to a vector where the processor has AVX2, eight
+// with AVX-512: each lane performs the operations of Residual_step in its
+// order (no fused multiply-add: the build contracts nothing), its sum
+// rounded to float32 after every row. The chain of one lane's roundings is
+// long; enough vectors side by side keep the processor busy meanwhile.
+template <typename V, int Vectors>
+inline void Load_lanes(const double* m, const double* b, const float* r, V* mv, V* bv, V* rv) {
+  constexpr int width = sizeof(V) / sizeof(double);
+  for (int v = 0; v < Vectors; ++v)
+    for (int w = 0; w < width; ++w) {
+      mv[v][w] = m[width * v + w];
+      bv[v][w] = b[width * v + w];
+      rv[v][w] = r[width * v + w];
+    }
+}
 
-__attribute__((target("avx2"))) void Residual_rows_avx2(const float* xs, const float* ys, int32_t first,
-                                                        int32_t last, const double* m, const double* b, float* r) {
+template <typename V, int Vectors>
+inline void Store_lanes(const V* rv, float* r) {
+  constexpr int width = sizeof(V) / sizeof(double);
+  for (int v = 0; v < Vectors; ++v)
+    for (int w = 0; w < width; ++w) r[width * v + w] = static_cast<float>(rv[v][w]);
+}
+
+template <int Vectors>
+__attribute__((target("avx2"), noinline)) void Residual_rows_avx2(const float* xs, const float* ys, int32_t first,
+                                                                  int32_t last, const double* m, const double* b,
+                                                                  float* r) {
   V4 mv[Vectors], bv[Vectors], rv[Vectors];
-  for (int v = 0; v < Vectors; ++v) {
-    mv[v] = V4{m[4 * v], m[4 * v + 1], m[4 * v + 2], m[4 * v + 3]};
-    bv[v] = V4{b[4 * v], b[4 * v + 1], b[4 * v + 2], b[4 * v + 3]};
-    rv[v] = V4{r[4 * v], r[4 * v + 1], r[4 * v + 2], r[4 * v + 3]};
-  }
+  Load_lanes<V4, Vectors>(m, b, r, mv, bv, rv);
   for (int32_t i = first; i <= last; ++i) {
     double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
     V4 X = {x, x, x, x}, YY = {yy, yy, yy, yy};
+#pragma GCC unroll 16
     for (int v = 0; v < Vectors; ++v) {
       V4 h = mv[v] * X + bv[v];
       rv[v] = To_float_avx2((rv[v] + YY) - h * h);
     }
   }
-  for (int v = 0; v < Vectors; ++v)
-    for (int w = 0; w < 4; ++w) r[4 * v + w] = static_cast<float>(rv[v][w]);
+  Store_lanes<V4, Vectors>(rv, r);
+}
+
+template <int Vectors>
+__attribute__((target("avx512f"), noinline)) void Residual_rows_avx512(const float* xs, const float* ys,
+                                                                      int32_t first, int32_t last, const double* m,
+                                                                      const double* b, float* r) {
+  V8 mv[Vectors], bv[Vectors], rv[Vectors];
+  Load_lanes<V8, Vectors>(m, b, r, mv, bv, rv);
+  for (int32_t i = first; i <= last; ++i) {
+    double x = xs[i], yy = static_cast<double>(ys[i]) * ys[i];
+    V8 X = {x, x, x, x, x, x, x, x}, YY = {yy, yy, yy, yy, yy, yy, yy, yy};
+#pragma GCC unroll 16
+    for (int v = 0; v < Vectors; ++v) {
+      V8 h = mv[v] * X + bv[v];
+      rv[v] = To_float_avx512((rv[v] + YY) - h * h);
+    }
+  }
+  Store_lanes<V8, Vectors>(rv, r);
 }
 #endif
 
-void Common_residual_rows(const float* xs, const float* ys, int32_t first, int32_t last, const double* m,
-                          const double* b, float* r, Residual_loop loop) {
+// The loop the processor and the caller's choice allow.
+Residual_loop Loop_to_run(Residual_loop loop) {
 #if defined(__x86_64__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && loop == Residual_loop::Fastest) return Residual_rows_avx2(xs, ys, first, last, m, b, r);
+  static const bool avx512 = __builtin_cpu_supports("avx512f");
+  if (loop == Residual_loop::Fastest) loop = avx512 ? Residual_loop::Avx512 : Residual_loop::Avx2;
+  if (loop == Residual_loop::Avx512 && !avx512) return Residual_loop::Plain;
+  if (loop == Residual_loop::Avx2 && !avx2) return Residual_loop::Plain;
+  return loop;
 #else
   (void)loop;
+  return Residual_loop::Plain;
 #endif
-  Residual_rows(xs, ys, first, last, m, b, r);
 }
+
+// Rows first..last of Lanes lanes (Narrow_lanes or Residual_lanes).
+template <int Lanes>
+void Common_residual_rows(const float* xs, const float* ys, int32_t first, int32_t last, const double* m,
+                          const double* b, float* r, Residual_loop loop) {
+  static_assert(Lanes % 8 == 0, "whole vectors of eight lanes");
+  switch (Loop_to_run(loop)) {
+#if defined(__x86_64__)
+    case Residual_loop::Avx512:
+      return Residual_rows_avx512<Lanes / 8>(xs, ys, first, last, m, b, r);
+    case Residual_loop::Avx2:
+      return Residual_rows_avx2<Lanes / 4>(xs, ys, first, last, m, b, r);
+#endif
+    default:
+      return Residual_rows<Lanes>(xs, ys, first, last, m, b, r);
+  }
+}
+
+// Up to this many windows run in a pass of fewer lanes.
+constexpr int Narrow_lanes = 16;
 
 }  // namespace
 
 void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, int count,
                                   const float* slopes, const float* intercepts, float* sums, Residual_loop loop) {
   // Every lane is filled, the unused ones with the last window's line, so
-  // that the loop of the rows side by side has a fixed width.
+  // that the loop of the rows side by side has a fixed width: 16 lanes for
+  // a few windows, Residual_lanes for more.
   double m[Residual_lanes], b[Residual_lanes];
   float r[Residual_lanes] = {};
-  for (int w = 0; w < Residual_lanes; ++w) {
+  const int lanes = count <= Narrow_lanes ? Narrow_lanes : Residual_lanes;
+  for (int w = 0; w < lanes; ++w) {
     int from = w < count ? w : count - 1;
     m[w] = slopes[from];
     b[w] = intercepts[from];
@@ -107,7 +166,10 @@ void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t firs
   // Several windows run side by side up to the end of the shortest, each
   // on its own from there; one window runs on its own throughout.
   const int32_t common_last = count == 1 ? first_row - 1 : last_row - (count - 1);
-  Common_residual_rows(xs, ys, first_row, common_last, m, b, r, loop);
+  if (lanes == Narrow_lanes)
+    Common_residual_rows<Narrow_lanes>(xs, ys, first_row, common_last, m, b, r, loop);
+  else
+    Common_residual_rows<Residual_lanes>(xs, ys, first_row, common_last, m, b, r, loop);
   for (int w = 0; w < count; ++w) {
     for (int32_t i = common_last + 1; i <= last_row - w; ++i)
       r[w] = Residual_step(r[w], xs[i], static_cast<double>(ys[i]) * ys[i], m[w], b[w]);

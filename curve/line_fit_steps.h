@@ -40,12 +40,12 @@ float Residual_sum(const float* xs, const float* ys, int32_t first_row, int32_t 
 // intercepts[w], in one pass over the rows: each is the sum Residual_sum
 // forms, bit for bit, but unchecked: a sum that leaves the float range on
 // the way comes out infinite or NaN (Residual_sum raises on it). The
-// windows' chains of dependent roundings run side by side, in AVX2 vectors
-// where the processor has them (Fastest) or in the plain loop (Plain, which
-// the tests check too), so that sixteen windows take about twice as long as
-// one.
-constexpr int Residual_lanes = 16;
-enum class Residual_loop { Fastest, Plain };
+// windows' chains of dependent roundings run side by side, in AVX-512 or
+// AVX2 vectors where the processor has them (Fastest takes the widest; Avx2
+// and Plain, which the tests check too, where asked for), so that 64
+// windows take a few times as long as one.
+constexpr int Residual_lanes = 64;
+enum class Residual_loop { Fastest, Avx512, Avx2, Plain };
 void Residual_sums_of_ending_rows(const float* xs, const float* ys, int32_t first_row, int32_t last_row, int count,
                                   const float* slopes, const float* intercepts, float* sums,
                                   Residual_loop loop = Residual_loop::Fastest);

@@ -3,7 +3,7 @@
 namespace tmet {
 
 namespace {
-thread_local Search_kind selected_kind = Search_kind::Fast;
+[[gnu::tls_model("initial-exec")]] thread_local Search_kind selected_kind = Search_kind::Fast;
 }
 
 void Set_search_kind(Search_kind kind) { selected_kind = kind; }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/thread_storage.h"
+
 namespace tmet {
 
 namespace {
@@ -12,8 +14,8 @@ struct Dialog_event_hook {
 };
 
 Dialog_event_hook& Hook() {
-  thread_local Dialog_event_hook hook;
-  return hook;
+  [[gnu::tls_model("initial-exec")]] static thread_local Dialog_event_hook* hook = nullptr;
+  return Thread_object(hook);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dialogs/lssy_form.h"
 #include "dialogs/wqsy_form.h"
 #include "dialogs/yssy_form.h"
+#include "platform/thread_storage.h"
 
 namespace tmet {
 
@@ -19,8 +20,8 @@ struct Dialog_objects {
 };
 
 Dialog_objects& Objects() {
-  thread_local Dialog_objects objects;
-  return objects;
+  [[gnu::tls_model("initial-exec")]] static thread_local Dialog_objects* objects = nullptr;
+  return Thread_object(objects);
 }
 
 template <typename Form>

@@ -3,7 +3,7 @@
 // what the component answered.
 //
 //   tmet run JOB.json [--json] [--plot OUT.svg|.png|.pdf] [--report OUT.pdf [--template T.json]] [--lang zh|en]
-//            [--search fast|reference] [--true-curve OUT.csv]
+//            [--search fast|reference] [--search-threads N] [--true-curve OUT.csv]
 //   tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf [--template T.json]] [--lang zh|en]
 //   tmet validate [FOLDER...] [--without-builtin] [--report OUT.pdf]
 //   tmet info
@@ -47,6 +47,7 @@
 #include <dlfcn.h>
 #endif
 #include <tmet/component_folder.h>
+#include <tmet/search_kind.h>
 #include <tmet/version.h>
 
 namespace tmet::host {
@@ -61,7 +62,7 @@ namespace {
 
 const char* const Run_usage =
     "usage: tmet run JOB.json [--json] [--plot OUT.svg|OUT.png|OUT.pdf] [--report OUT.pdf [--template T.json]]\n"
-    "                [--lang zh|en] [--search fast|reference] [--true-curve OUT.csv]\n"
+    "                [--lang zh|en] [--search fast|reference] [--search-threads N] [--true-curve OUT.csv]\n"
     "       tmet run JOB1.json JOB2.json ... [--jobs N] [--json] [--report OUT.pdf [--template T.json]]\n"
     "                [--lang zh|en]\n"
     "       tmet run --table SPECIMENS.csv [--jobs N] [--json] [--csv RESULTS.csv] [--report OUT.pdf]\n";
@@ -106,11 +107,12 @@ bool Option_value(const std::vector<std::string>& args, size_t& i, std::string_v
   return false;
 }
 
-unsigned Job_count(const std::string& text) {
+// The value of a count option (--jobs, --search-threads): 1 to 256.
+unsigned Count_of(const std::string& option, const std::string& text) {
   char* end = nullptr;
   long count = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || count < 1 || count > 256)
-    throw Host_error("--jobs", "needs a number from 1 to 256, not \"" + text + "\"");
+    throw Host_error(option, "needs a number from 1 to 256, not \"" + text + "\"");
   return static_cast<unsigned>(count);
 }
 
@@ -219,7 +221,9 @@ int Run_command(const std::vector<std::string>& args) {
     } else if (Option_value(args, i, "--template", value)) {
       files.report_template = value;
     } else if (Option_value(args, i, "--jobs", value)) {
-      options.jobs = Job_count(value);
+      options.jobs = Count_of("--jobs", value);
+    } else if (Option_value(args, i, "--search-threads", value)) {
+      Set_search_threads(Count_of("--search-threads", value));
     } else if (Option_value(args, i, "--true-curve", value)) {
       true_curve = value;
     } else if (Option_value(args, i, "--search", value)) {

@@ -22,6 +22,8 @@
 #include <tmet/excerpt.h>
 #include <tmet/thread_state.h>
 #include "platform/huge_pages.h"
+#include "platform/runtime_thread_storage.h"
+#include "platform/thread_storage.h"
 
 namespace tmet::jobs {
 
@@ -74,7 +76,12 @@ Job_answer Run_job_here(const Job_entry& entry, Search_choice search, Curve_keep
   } catch (const std::bad_alloc&) {
     answer = Out_of_memory();
   }
-  if (Took_from_reserve()) answer = Out_of_memory();
+  if (Took_from_reserve()) {
+    answer = Out_of_memory();
+    // The thread's buffers may hold reserve memory, which comes back only
+    // when all of it is freed: they are made again by the next job.
+    End_thread_objects();
+  }
   return answer;
 }
 
@@ -272,12 +279,23 @@ int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
 void Set_memory_reserve_check(bool (*check)()) { memory_reserve_check = check; }
 
 bool Prepare_job_thread() {
+  if (!Prepare_runtime_thread_storage()) return false;
   void* probe = std::malloc(size_t{1} << 20);
   if (probe == nullptr) return false;
   std::free(probe);
-  Reset_thread_state();
-  Prepare_standard_buffers();
-  return true;
+  Took_from_reserve();
+  bool ready = false;
+  try {
+    ready = Reset_thread_state().Ok();
+    if (ready) Prepare_standard_buffers();
+  } catch (const std::bad_alloc&) {
+    ready = false;
+  }
+  // The thread's objects live as long as the thread: made from the reserve,
+  // they would keep it from the jobs that need it.
+  if (Took_from_reserve()) ready = false;
+  if (!ready) End_thread_objects();
+  return ready;
 }
 
 // Runs `work` on `count` new threads, each beginning as soon as it is

@@ -65,10 +65,9 @@ void Set_memory_reserve_check(bool (*check)());
 void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare = {});
 
 // The prepare of Run_on_threads for threads that run jobs: makes the
-// thread's component state and buffers as it starts, and answers false,
-// leaving the jobs to the others, when no memory is free then. The C library
-// ends a program whose thread cannot get memory for its thread-local data
-// or register the cleanup of its state, later, in the middle of a job.
+// thread's component state and buffers and the C++ runtime's thread-local
+// storage as it starts, and answers false, leaving the jobs to the others,
+// when no memory is free then (or only the reserve of the tmet program).
 bool Prepare_job_thread();
 
 }  // namespace tmet::jobs

@@ -26,6 +26,7 @@
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
 #include "platform/huge_pages.h"
+#include "platform/runtime_thread_storage.h"
 
 namespace tmet::jobs {
 
@@ -196,6 +197,9 @@ class Crew {
   }
 
   void Help(size_t index) {
+    // A helper that cannot have the runtime's thread storage takes no work:
+    // an exception there would end the program.
+    bool ready = Prepare_runtime_thread_storage();
     size_t seen = 0;
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
@@ -206,7 +210,7 @@ class Crew {
       const std::function<void(size_t)>& work = *work_;
       size_t count = count_;
       lock.unlock();
-      Take(work, count);
+      if (ready) Take(work, count);
       lock.lock();
       if (--busy_ == 0) done_.notify_one();
     }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "jobs/output_file.h"
 #include "jobs/standard_run.h"
 #include "jobs/test_session.h"
+#include "platform/runtime_thread_storage.h"
 #include <tmet/search_kind.h>
 #include <tmet/thread_state.h>
 
@@ -74,9 +76,12 @@ void Run_component_here(const Job& job, Curve_table& curve, Set_data_arguments& 
 void Run_component_on_own_thread(const Job& job, Curve_table& curve, Set_data_arguments& set_data,
                                  const Run_checks& checks, Curve_keeping keeping, Job_outcome& outcome) {
   std::exception_ptr failure;
+  bool no_memory = false;
   std::thread component;
   try {
     component = std::thread([&, kind = Current_search_kind()] {
+      no_memory = !Prepare_runtime_thread_storage();
+      if (no_memory) return;
       try {
         Set_search_kind(kind);
         Run_component(job, curve, set_data, checks, keeping, outcome);
@@ -88,6 +93,7 @@ void Run_component_on_own_thread(const Job& job, Curve_table& curve, Set_data_ar
     throw Host_error(job.path, std::string("cannot start a thread: ") + error.code().message());
   }
   component.join();
+  if (no_memory) throw std::bad_alloc();
   if (failure) std::rethrow_exception(failure);
 }
 

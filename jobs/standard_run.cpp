@@ -7,6 +7,7 @@
 #include "jobs/specimen_check.h"
 #include "jobs/standard_further_run.h"
 #include "platform/huge_pages.h"
+#include "platform/thread_storage.h"
 
 namespace tmet::jobs {
 
@@ -19,8 +20,8 @@ struct Standard_copies {
 };
 
 Standard_copies& Standard_buffers() {
-  thread_local Standard_copies buffers;
-  return buffers;
+  [[gnu::tls_model("initial-exec")]] static thread_local Standard_copies* buffers = nullptr;
+  return Thread_object(buffers);
 }
 
 using namespace tmet::standard;

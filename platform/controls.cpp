@@ -12,7 +12,7 @@ namespace {
 
 // Event handlers running on this thread; retired controls are destroyed
 // only when none runs.
-thread_local int running_handlers = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int running_handlers = 0;
 
 struct Handler_scope {
   Handler_scope() { ++running_handlers; }

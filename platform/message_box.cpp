@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/thread_storage.h"
+
 namespace tmet {
 
 namespace {
@@ -13,8 +15,8 @@ Message_box_handler& Handler() {
 }
 
 std::vector<Message_box_record>& Records() {
-  thread_local std::vector<Message_box_record> records;
-  return records;
+  [[gnu::tls_model("initial-exec")]] static thread_local std::vector<Message_box_record>* records = nullptr;
+  return Thread_object(records);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -33,6 +34,7 @@
 #include "jobs/standard_output.h"
 #include "jobs/status_meaning.h"
 #include "jobs/test_session.h"
+#include "python/memory_reserve.h"
 #include <tmet/component_folder.h>
 #include <tmet/version.h>
 
@@ -236,13 +238,23 @@ std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std
   {
     py::gil_scoped_release released;
     Search_choice choice = Search_of(search);
+    // The failure of a job that could not get memory, made before the batch.
+    const std::exception_ptr out_of_memory = std::make_exception_ptr(std::bad_alloc());
+    Batch_memory_reserve reserve;
     std::atomic<size_t> next{0};
     auto work = [&] {
       for (size_t k = next++; k < count; k = next++) {
+        Took_from_memory_reserve();  // what earlier work took is not this job's
         try {
           answers[k] = Evaluate_job(Job_of_fields(given[k], names[k]), loads[k], deformations[k], names[k], choice);
         } catch (...) {
           failures[k] = std::current_exception();
+        }
+        bool took = Took_from_memory_reserve();
+        Refill_memory_reserve();
+        if (took) {
+          answers[k].reset();
+          failures[k] = out_of_memory;
         }
       }
     };

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/state.h"
@@ -81,17 +82,24 @@ auto Elastic(uint8_t x_channel, uint8_t y_channel, float reference_force) {
   };
 }
 
-// The elastic search with its columns held part windows at a time (the
-// plain search where the thread selects it).
-auto Elastic_in_parts(uint8_t x_channel, uint8_t y_channel, float reference_force, int32_t part) {
+// The fast elastic search laid out as given (the plain search where the
+// thread selects it).
+auto Elastic_with(uint8_t x_channel, uint8_t y_channel, float reference_force, Elastic_search_layout layout) {
   return [=](float& slope, float& intercept, int32_t& first, int32_t& last, int16_t&) -> int64_t {
     if (Current_search_kind() == Search_kind::Reference)
       return Auto_elastic_range(x_channel, y_channel, reference_force, slope, intercept, first, last) ? 1 : 0;
     return Auto_elastic_range_fast(Curve_of(State()), x_channel, y_channel, reference_force, slope, intercept, first,
-                                   last, part)
+                                   last, layout)
                ? 1
                : 0;
   };
+}
+
+// The elastic search with its columns held part windows at a time.
+auto Elastic_in_parts(uint8_t x_channel, uint8_t y_channel, float reference_force, int32_t part) {
+  Elastic_search_layout layout;
+  layout.part_windows = part;
+  return Elastic_with(x_channel, y_channel, reference_force, layout);
 }
 
 auto Slope_turn(int16_t x_channel, int16_t y_channel) {
@@ -243,6 +251,82 @@ TEST(Fast_search_test, ColumnsHeldInShortPartsGiveIdenticalResults) {
       if (HasFailure()) return;
     }
   }
+}
+
+// Every window with a line runs its row loop, so that the runs of them are
+// long: passes of 1, 16 and 64 windows, then passes of 64 computed ahead on
+// 1 to 8 threads from the shortest windows on (and the columns held in parts
+// in two rounds). Wherever the search stops, on whichever thread's pass, and
+// whichever window raises, the results are the plain ones, whatever the
+// number of threads.
+TEST(Fast_search_test, RowLoopsSharedAmongThreadsGiveIdenticalResults) {
+  const std::pair<unsigned, int32_t> rounds[] = {{1, 1 << 16}, {2, 12}, {3, 1 << 16}, {8, 64}};
+  for (auto [threads, part] : rounds) {
+    Elastic_search_layout layout;
+    layout.part_windows = part;
+    layout.threads = threads;
+    layout.threaded_rows = 0;
+    layout.row_loop_for_every_window = true;
+    std::ostringstream round;
+    round << ", " << threads << " threads, parts of " << part;
+    for (uint64_t seed = 1; seed <= 800; ++seed) {
+      Random_case c = Make_random_case(seed);
+      Load_case(c);
+      std::ostringstream what;
+      what << "seed " << seed << " (Make_random_case), rows " << c.xs.size() << round.str();
+      Expect_identical(what.str(), Elastic_with(c.x_channel, c.y_channel, c.reference_force, layout));
+      if (HasFailure()) return;
+    }
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      Generated_curve curve = Generate_tensile_curve({2000, 40000, 0.5, seed});
+      Load_curve(curve.deformation, curve.load);
+      std::ostringstream what;
+      what << "tensile curve, seed " << seed << round.str();
+      Expect_identical(what.str(), Elastic_with(0, 1, curve.yield_force, layout));
+    }
+    // A line of 1 N a row that turns to 0.5 N a row at a knee: the windows
+    // that reach far past the knee fail (hi, at 2320 N, lies 40 to 1040 rows
+    // past it), so that the search runs some 300 to 1050 row loops before it
+    // stops (measured), on different threads' passes.
+    for (int32_t knee : {2299, 2149, 1999, 1799}) {
+      Normal_numbers rng(static_cast<uint64_t>(knee));
+      std::vector<float> xs, ys;
+      for (int32_t r = 0; r < 3000; ++r) {
+        xs.push_back(0.001f * static_cast<float>(r));
+        ys.push_back(static_cast<float>((r < knee ? r : knee + 0.5 * (r - knee)) + 0.2 * rng.Next()));
+      }
+      Load_curve(xs, ys);
+      std::ostringstream what;
+      what << "knee at row " << knee << round.str();
+      Expect_identical(what.str(), Elastic_with(0, 1, 2900.0f, layout));
+      Outcome fast = Run_search(Search_kind::Fast, Elastic_with(0, 1, 2900.0f, layout));
+      EXPECT_EQ(fast.result, 1) << what.str();
+      EXPECT_LT(fast.last_row, knee + 50) << what.str() << ": " << fast;  // not at hi
+    }
+  }
+}
+
+// The same with a search's own layout (the processors available, from
+// windows of 65,536 rows on) on 150,000 rows of 0.02 N a row whose load
+// swings by +-30 N from row 114,100 on, which brings hi to about 114,500:
+// the windows that reach far into the swings fail, and their row loops, over
+// some 85,000 rows each, run on threads.
+TEST(Fast_search_test, RowLoopsOfLongWindowsOnTheProcessorsAvailableGiveIdenticalResults) {
+  Normal_numbers rng(11);
+  const int32_t swings_from = 114100;
+  std::vector<float> xs, ys;
+  for (int32_t r = 0; r < 150000; ++r) {
+    double swing = r < swings_from ? 0.2 * rng.Next() : (r % 2 ? 30 : -30);
+    xs.push_back(0.001f * static_cast<float>(r));
+    ys.push_back(static_cast<float>(0.02 * r + swing));
+  }
+  Load_curve(xs, ys);
+  Elastic_search_layout layout;
+  layout.row_loop_for_every_window = true;
+  Expect_identical("long windows into load swings", Elastic_with(0, 1, 2900.0f, layout));
+  Outcome fast = Run_search(Search_kind::Fast, Elastic_with(0, 1, 2900.0f, layout));
+  EXPECT_EQ(fast.result, 1) << fast;
+  EXPECT_LT(fast.last_row, swings_from + 100) << fast;  // not at hi
 }
 
 // Loads of +-1e20 alternate: the sums stay in range, the residual sum

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include "model/state.h"
 #include "model/state_searches.h"
@@ -185,10 +186,17 @@ TEST(Line_fit_test, OverflowInARowBeforeTheEndOfDataComesFirst) {
   EXPECT_EQ(Error_of([] { Fit_rows(0, 100); }), Tmet_error_kind::Overflow);
 }
 
+// The loops of the windows side by side, each named for the messages.
+const std::pair<Residual_loop, const char*> Every_residual_loop[] = {{Residual_loop::Fastest, "fastest loop"},
+                                                                     {Residual_loop::Avx512, "AVX-512 loop"},
+                                                                     {Residual_loop::Avx2, "AVX2 loop"},
+                                                                     {Residual_loop::Plain, "plain loop"}};
+
 // Several windows from one start row, summed in one pass: each window's
 // residual, divided as the fit divides it, is the residual Line_fit reports
 // for that window with its own line, bit for bit, for every number of windows
-// the lanes hold, ending at consecutive rows. 40 kN with uniform noise of
+// the lanes hold (a pass of 16 lanes up to 16, of all of them above), ending
+// at consecutive rows, in every loop. 40 kN with uniform noise of
 // +-0.5 N over a few hundred rows: every row's rounding counts there.
 TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
   std::vector<float> xs, ys;
@@ -211,12 +219,11 @@ TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
         ASSERT_TRUE(f.ok);
         slopes[w] = f.slope, intercepts[w] = f.intercept, fitted[w] = f.residual;
       }
-      for (Residual_loop loop : {Residual_loop::Fastest, Residual_loop::Plain}) {
+      for (auto [loop, name] : Every_residual_loop) {
         Residual_sums_of_ending_rows(xs.data(), ys.data(), first, last, count, slopes, intercepts, sums, loop);
         for (int w = 0; w < count; ++w)
           EXPECT_EQ(Mean_residual(sums[w], last - w - first + 1), fitted[w])
-              << "rows " << first << ".." << last - w << " of " << count << " windows, "
-              << (loop == Residual_loop::Plain ? "plain loop" : "fastest loop");
+              << "rows " << first << ".." << last - w << " of " << count << " windows, " << name;
       }
     }
   }
@@ -227,24 +234,24 @@ TEST(Line_fit_test, WindowsSummedSideBySideGiveTheResidualOfEachFit) {
 // windows that end before it come out as their fits.
 TEST(Line_fit_test, WindowsSummedSideBySideBeyondTheFloatRangeComeOutNonFinite) {
   std::vector<float> xs, ys;
-  for (int32_t r = 0; r < 40; ++r) {
+  for (int32_t r = 0; r < 100; ++r) {
     xs.push_back(static_cast<float>(r));
-    ys.push_back(r == 36 ? 2e19f : 3.0f * static_cast<float>(r) + (r % 3 == 0 ? 0.25f : -0.125f));
+    ys.push_back(r == 96 ? 2e19f : 3.0f * static_cast<float>(r) + (r % 3 == 0 ? 0.25f : -0.125f));
   }
   Load_curve(xs, ys);
   float slopes[Residual_lanes], intercepts[Residual_lanes], sums[Residual_lanes];
   std::fill(std::begin(slopes), std::end(slopes), 3.0f);
   std::fill(std::begin(intercepts), std::end(intercepts), 0.0f);
-  for (Residual_loop loop : {Residual_loop::Fastest, Residual_loop::Plain}) {
-    Residual_sums_of_ending_rows(xs.data(), ys.data(), 2, 39, Residual_lanes, slopes, intercepts, sums, loop);
+  for (auto [loop, name] : Every_residual_loop) {
+    Residual_sums_of_ending_rows(xs.data(), ys.data(), 2, 99, Residual_lanes, slopes, intercepts, sums, loop);
     for (int w = 0; w < Residual_lanes; ++w) {
-      int32_t last = 39 - w;
-      if (last >= 36) {
-        EXPECT_FALSE(std::isfinite(sums[w])) << "rows 2.." << last;
+      int32_t last = 99 - w;
+      if (last >= 96) {
+        EXPECT_FALSE(std::isfinite(sums[w])) << "rows 2.." << last << ", " << name;
         EXPECT_EQ(Error_of([&] { (void)Residual_sum(xs.data(), ys.data(), 2, last, 3, 0); }),
                   Tmet_error_kind::Overflow);
       } else {
-        EXPECT_EQ(sums[w], Residual_sum(xs.data(), ys.data(), 2, last, 3, 0)) << "rows 2.." << last;
+        EXPECT_EQ(sums[w], Residual_sum(xs.data(), ys.data(), 2, last, 3, 0)) << "rows 2.." << last << ", " << name;
       }
     }
   }

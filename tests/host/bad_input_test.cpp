@@ -420,6 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "tmet: --search: must be fast or reference, not \"quick\""},
                       Usage_case{"BadJobs", {"run", "a.json", "b.json", "--jobs", "0"},
                                  "tmet: --jobs: needs a number from 1 to 256, not \"0\""},
+                      Usage_case{"BadSearchThreads", {"run", "a.json", "--search-threads", "many"},
+                                 "tmet: --search-threads: needs a number from 1 to 256, not \"many\""},
                       Usage_case{"PlotOfABatch", {"run", "a.json", "b.json", "--plot", "p.svg"},
                                  "tmet: --plot: draws one job, not a batch"},
                       // Checked before any job runs: one would be written over the other.
@@ -447,7 +449,7 @@ TEST(Usage_text_test, NamesEveryOptionOfEveryCommand) {
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_EQ(help.out, bare.err);
   for (const char* option : {"run", "info", "dialog", "--json", "--plot", "--report", "--template", "--lang",
-                             "--search", "--jobs", "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
+                             "--search", "--search-threads", "--jobs", "--tab", "--screenshot", "--folder", "TMET_FOLDER", "exit status 2"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

@@ -219,36 +219,34 @@ TEST_F(Calling_thread_test, IsRefusedWhileAnInstanceOfTheThreadIsAliveAndLeavesI
 
 namespace {
 
-// The lines of standard error other than jobs out of memory.
+// The lines of standard error other than jobs out of memory (a fatal error
+// of the C library may end in ": out of memory" too).
 std::string Unexpected_lines(const std::string& err) {
   std::string unexpected;
   for (const std::string& line : Lines_of(err))
-    if (!line.ends_with(": out of memory")) unexpected += line + "\n";
+    if (!(line.starts_with("tmet: job") && line.ends_with(": out of memory"))) unexpected += line + "\n";
   return unexpected;
 }
 
-// A batch of many threads short of memory: a job that cannot get memory or
-// a thread fails alone with that reason, every job still has its line in
-// input order, and the program ends by itself, never by an abort.
-TEST(Batch_short_of_memory, FailsJobsAloneAndGoesOn) {
-  Job_folder folder;
+constexpr int Jobs_short_of_memory = 400;
+
+// A folder of 400 jobs of one curve.
+void Write_jobs_short_of_memory(const Job_folder& folder) {
   Write_settings_record(folder, 1, {.names = {"Fb(kN)", "σb(Mpa)"}});
   folder.Write("curve.csv", Peak_curve_csv(4000, 1000, 0.0001, 100000));
-  std::vector<std::string> args = {"run"};
-  constexpr int Jobs = 400;
-  for (int k = 0; k < Jobs; ++k) {
-    std::string name = "job" + std::to_string(k) + ".json";
-    folder.Write(name, Job_json("拉伸试验", "curve.csv", {{"specimen", {{"shape", "圆形"}, {"a", 10}}}}));
-    args.push_back(name);
-  }
-  args.insert(args.end(), {"--jobs", "200"});
-  Program_run run = Run_tmet_short_of_memory(folder, args, 1500ull << 20);
+  for (int k = 0; k < Jobs_short_of_memory; ++k)
+    folder.Write("job" + std::to_string(k) + ".json",
+                 Job_json("拉伸试验", "curve.csv", {{"specimen", {{"shape", "圆形"}, {"a", 10}}}}));
+}
+
+// A batch that ran short of memory: every job has its line in input order,
+// and each that failed has one error line that says why.
+void Expect_jobs_failed_alone(const Program_run& run) {
   ASSERT_EQ(run.signal, 0) << Unexpected_lines(run.err);
-  EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 2) << run.exit_status;
   std::vector<std::string> lines = Lines_of(run.out);
-  ASSERT_EQ(lines.size(), static_cast<size_t>(Jobs)) << run.err.substr(0, 2000);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(Jobs_short_of_memory)) << run.err.substr(0, 2000);
   size_t failed = 0;
-  for (int k = 0; k < Jobs; ++k) {
+  for (int k = 0; k < Jobs_short_of_memory; ++k) {
     json line = json::parse(lines[static_cast<size_t>(k)]);
     EXPECT_EQ(line["job"], "job" + std::to_string(k) + ".json");
     if (line.contains("error")) ++failed;
@@ -260,6 +258,39 @@ TEST(Batch_short_of_memory, FailsJobsAloneAndGoesOn) {
     EXPECT_TRUE(named && error.rfind("tmet: job", 0) == 0) << error;
   }
   EXPECT_EQ(run.exit_status, failed == 0 ? 0 : 2);
+}
+
+// A batch of many threads short of memory: a job that cannot get memory or
+// a thread fails alone with that reason, every job still has its line in
+// input order, and the program ends by itself, never by an abort. The 200
+// threads of a batch under a limit of 1500 MB find the memory running out
+// as they start, each at another moment: four batches run at once, four
+// times over, so that some threads start just as it does (once a thread
+// that could not register the clean-up of its state ended the program, in
+// about one batch of three run so).
+TEST(Batch_short_of_memory, FailsJobsAloneAndGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator is limited instead (Run_tmet_short_of_memory):
+  // one batch shows that jobs fail alone.
+  constexpr int At_once = 1;
+  constexpr int Rounds = 1;
+#else
+  constexpr int At_once = 4;
+  constexpr int Rounds = 4;
+#endif
+  std::vector<Job_folder> folders(At_once);
+  for (const Job_folder& folder : folders) Write_jobs_short_of_memory(folder);
+  std::vector<std::string> args = {"run"};
+  for (int k = 0; k < Jobs_short_of_memory; ++k) args.push_back("job" + std::to_string(k) + ".json");
+  args.insert(args.end(), {"--jobs", "200"});
+  for (int round = 0; round < Rounds && !HasFailure(); ++round) {
+    std::vector<Program_run> runs(At_once);
+    std::vector<std::thread> batches;
+    for (int b = 0; b < At_once; ++b)
+      batches.emplace_back([&, b] { runs[b] = Run_tmet_short_of_memory(folders[b], args, 1500ull << 20); });
+    for (std::thread& batch : batches) batch.join();
+    for (const Program_run& run : runs) Expect_jobs_failed_alone(run);
+  }
 }
 
 }  // namespace
