@@ -33,9 +33,9 @@ std::optional<Library_folder>& Library_stand_in() {
   return folder;
 }
 
-std::string Loaded_object_folder() {
+std::string Folder_of_loaded_object() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&Loaded_object_folder), &info) == 0 || info.dli_fname == nullptr)
+  if (dladdr(reinterpret_cast<void*>(&Folder_of_loaded_object), &info) == 0 || info.dli_fname == nullptr)
     return ".";
   std::string path(info.dli_fname);
   size_t slash = path.rfind('/');
@@ -44,8 +44,21 @@ std::string Loaded_object_folder() {
   return path.substr(0, slash);
 }
 
+// The folder of the loaded library, looked up once: dladdr takes the
+// dynamic loader's lock and walks every loaded object, and threads that
+// each open a job's settings at once queued there.
 std::string Without_trailing_slash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// A folder's path without "." or ".." parts (PREFIX/lib for PREFIX/bin/../lib).
+std::string Plain_folder(const std::string& folder) {
+  return Without_trailing_slash(std::filesystem::path(folder).lexically_normal().string());
+}
+
+const std::string& Loaded_object_folder() {
+  static const std::string folder = Plain_folder(Folder_of_loaded_object());
   return folder;
 }
 
@@ -77,13 +90,13 @@ Library_folder Loaded_library_folder() {
     path = Placed_library_folder();
   }
   if (path.empty()) path = Loaded_object_folder();
-  path = Without_trailing_slash(std::filesystem::path(path).lexically_normal().string());
   return {path, ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
 }
 
 void Place_library_folder(const std::string& folder) {
+  std::string plain = folder.empty() ? folder : Plain_folder(folder);
   std::lock_guard<std::mutex> lock(folder_mutex);
-  Placed_library_folder() = folder;
+  Placed_library_folder() = plain;
 }
 
 void Stand_in_library_folder(std::optional<Library_folder> folder) {

@@ -3,15 +3,17 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
+#include <thread>
 
 namespace tmet {
 
@@ -51,34 +53,56 @@ void Append_utf16(Text& out, char32_t cp) {
 // and the threads that come later reuse what earlier ones opened. Opening
 // one is costly (the first one loads the code page's module under the
 // dynamic loader's lock), and descriptors per thread would be opened again
-// by every new thread, each with a destructor to register.
+// by every new thread, each with a destructor to register. The idle ones
+// wait in slots taken and filled by atomic exchange, each on a cache line
+// of its own, and a thread looks first in the slot of its id's hash: a
+// lock over them made the threads that load settings files at once (every
+// text of the file is converted) sleep on each other.
 class Iconv_pool {
  public:
-  Iconv_pool(const char* to, const char* from) : to_(to), from_(from) {}
+  Iconv_pool(const char* to, const char* from) : to_(to), from_(from) {
+    for (Slot& slot : slots_) slot.cd.store(None(), std::memory_order_relaxed);
+  }
 
   // A descriptor for the calling thread alone, or (iconv_t)-1.
   iconv_t Take() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (!idle_.empty()) {
-        iconv_t cd = idle_.back();
-        idle_.pop_back();
-        return cd;
-      }
+    size_t first = Thread_number();
+    for (size_t k = 0; k < slots_.size(); ++k) {
+      std::atomic<iconv_t>& slot = slots_[(first + k) % slots_.size()].cd;
+      if (slot.load(std::memory_order_relaxed) == None()) continue;
+      iconv_t cd = slot.exchange(None(), std::memory_order_acquire);
+      if (cd != None()) return cd;
     }
     return iconv_open(to_, from_);
   }
 
+  // Back into a free slot; closed when every slot is taken.
   void Give_back(iconv_t cd) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    idle_.push_back(cd);
+    size_t first = Thread_number();
+    for (size_t k = 0; k < slots_.size(); ++k) {
+      std::atomic<iconv_t>& slot = slots_[(first + k) % slots_.size()].cd;
+      iconv_t none = None();
+      if (slot.load(std::memory_order_relaxed) == none &&
+          slot.compare_exchange_strong(none, cd, std::memory_order_release, std::memory_order_relaxed))
+        return;
+    }
+    iconv_close(cd);
   }
 
  private:
+  static iconv_t None() { return reinterpret_cast<iconv_t>(-1); }
+
+  // A number of the calling thread, from its id (no thread-local data, which
+  // a thread might not get memory for in the middle of a job).
+  static size_t Thread_number() { return std::hash<std::thread::id>{}(std::this_thread::get_id()); }
+
+  struct alignas(64) Slot {
+    std::atomic<iconv_t> cd;
+  };
+
   const char* to_;
   const char* from_;
-  std::mutex mutex_;
-  std::vector<iconv_t> idle_;
+  std::array<Slot, 64> slots_;
 };
 
 // The pools live as long as the process (never destroyed, so that a thread

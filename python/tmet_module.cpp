@@ -11,11 +11,14 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -34,6 +37,7 @@
 #include "jobs/standard_output.h"
 #include "jobs/status_meaning.h"
 #include "jobs/test_session.h"
+#include "platform/runtime_thread_storage.h"
 #include "python/memory_reserve.h"
 #include <tmet/component_folder.h>
 #include <tmet/version.h>
@@ -165,10 +169,13 @@ Native_answer Answer_of(Job_outcome outcome, Curve_held curve = Curve_held::By_c
 }
 
 // The answer as tmet.Result takes it: (outcome, status, {key: ResultValue}
-// in slot order), made with no Python code run.
+// in slot order), made with no Python code run. The outcome moves into the
+// answer; the details stay with the caller (a batch frees them once its
+// jobs have ended: freeing memory that a job's thread holds waits for that
+// thread's heap while the thread works in it).
 using Answer = py::tuple;
 
-Answer Python_answer(Native_answer answer) {
+Answer Python_answer(Native_answer& answer) {
   const Job_outcome& outcome = answer.native->outcome;
   py::dict results;
   for (size_t k = 0; k < answer.details.size(); ++k)
@@ -216,55 +223,155 @@ Answer Evaluate(const py::dict& fields, const Curve_array& load, const Curve_arr
     Search_choice choice = Search_of(search);
     answer = Evaluate_job(Job_of_fields(given, name), load, deformation, name, choice);
   }
-  return Python_answer(std::move(*answer));
+  return Python_answer(*answer);
+}
+
+// The answers of a batch as its jobs finish: each job marks its own done,
+// and the caller waits for the next in the batch's order. The marks are
+// atomic, so that a job takes the lock only when the caller sleeps on its
+// answer (a job and the caller each store their side before they read the
+// other's, so that one of them sees the other).
+class Batch_answers {
+ public:
+  explicit Batch_answers(size_t count)
+      : answers_(count), failures_(count), done_(std::make_unique<std::atomic<bool>[]>(count)) {}
+
+  // On a job's thread, once per job.
+  void Finish(size_t k, std::optional<Native_answer> answer, std::exception_ptr failure) {
+    answers_[k] = std::move(answer);
+    failures_[k] = std::move(failure);
+    done_[k].store(true);
+    if (awaited_.load() != k) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_.notify_one();
+  }
+
+  // On the caller's thread: waits until job k is done.
+  void Await(size_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    awaited_.store(k);
+    finished_.wait(lock, [&] { return Done(k); });
+  }
+
+  // Whether job k is done (without waiting).
+  bool Done(size_t k) const { return done_[k].load(); }
+
+  std::optional<Native_answer>& Answer(size_t k) { return answers_[k]; }
+  const std::exception_ptr& Failure(size_t k) const { return failures_[k]; }
+
+ private:
+  std::vector<std::optional<Native_answer>> answers_;
+  std::vector<std::exception_ptr> failures_;
+  std::unique_ptr<std::atomic<bool>[]> done_;
+  std::atomic<size_t> awaited_{static_cast<size_t>(-1)};
+  std::mutex mutex_;
+  std::condition_variable finished_;
+};
+
+// The thread that runs a batch's jobs, joined (with the GIL released) before
+// anything the jobs read goes, also when an error leaves early.
+struct Joined_at_end {
+  std::thread& thread;
+  void Join() {
+    if (!thread.joinable()) return;
+    py::gil_scoped_release released;
+    thread.join();
+  }
+  ~Joined_at_end() { Join(); }
+};
+
+// The nlohmann form of each job's fields, each curve's arrays checked in
+// turn; a batch gives most curves the same fields object, which is
+// converted once.
+std::vector<nlohmann::json> Given_fields(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
+                                         const std::vector<Curve_array>& deformations,
+                                         const std::vector<std::string>& names) {
+  std::vector<nlohmann::json> given;
+  given.reserve(fields.size());
+  for (size_t k = 0; k < fields.size(); ++k) {
+    Check_arrays(loads[k], deformations[k], names[k]);
+    given.push_back(k > 0 && fields[k].is(fields[k - 1]) ? given.back() : Json_of(fields[k], names[k]));
+  }
+  return given;
 }
 
 // A batch: every curve evaluated as Evaluate does, on `threads` native
-// threads with the GIL released for the whole batch. The first failure (in
-// the batch's order) is raised after all have run.
-std::vector<Answer> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
-                                  const std::vector<Curve_array>& deformations, const std::vector<std::string>& names,
-                                  const std::string& search, unsigned threads) {
+// threads (started by a thread of the batch's own) with the GIL released.
+// The calling thread meanwhile makes each answer's Python objects, in the
+// batch's order as the jobs finish, and hands it to `make` (with its index)
+// when given: the answers are ready when the last job is. The first failure
+// (in the batch's order) is raised after all have run.
+std::vector<py::object> Evaluate_many(const std::vector<py::dict>& fields, const std::vector<Curve_array>& loads,
+                                      const std::vector<Curve_array>& deformations,
+                                      const std::vector<std::string>& names, const std::string& search,
+                                      unsigned threads, const std::optional<py::function>& make) {
   size_t count = fields.size();
   if (loads.size() != count || deformations.size() != count || names.size() != count)
     throw Host_error("evaluate_many", "the batch's lists differ in length");
-  std::vector<nlohmann::json> given;
-  for (size_t k = 0; k < count; ++k) {
-    Check_arrays(loads[k], deformations[k], names[k]);
-    given.push_back(Json_of(fields[k], names[k]));
-  }
-  std::vector<std::optional<Native_answer>> answers(count);
-  std::vector<std::exception_ptr> failures(count);
-  {
-    py::gil_scoped_release released;
-    Search_choice choice = Search_of(search);
-    // The failure of a job that could not get memory, made before the batch.
-    const std::exception_ptr out_of_memory = std::make_exception_ptr(std::bad_alloc());
-    Batch_memory_reserve reserve;
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t k = next++; k < count; k = next++) {
-        Took_from_memory_reserve();  // what earlier work took is not this job's
-        try {
-          answers[k] = Evaluate_job(Job_of_fields(given[k], names[k]), loads[k], deformations[k], names[k], choice);
-        } catch (...) {
-          failures[k] = std::current_exception();
-        }
-        bool took = Took_from_memory_reserve();
-        Refill_memory_reserve();
-        if (took) {
-          answers[k].reset();
-          failures[k] = out_of_memory;
-        }
+  std::vector<nlohmann::json> given = Given_fields(fields, loads, deformations, names);
+  Search_choice choice = Search_of(search);
+  Batch_answers batch(count);
+  // The failure of a job that could not get memory, made before the batch.
+  const std::exception_ptr out_of_memory = std::make_exception_ptr(std::bad_alloc());
+  Batch_memory_reserve reserve;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) {
+      Took_from_memory_reserve();  // what earlier work took is not this job's
+      std::optional<Native_answer> answer;
+      std::exception_ptr failure;
+      try {
+        answer = Evaluate_job(Job_of_fields(given[k], names[k]), loads[k], deformations[k], names[k], choice);
+      } catch (...) {
+        failure = std::current_exception();
       }
-    };
-    Run_on_threads(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count))), work, Prepare_job_thread);
+      bool took = Took_from_memory_reserve();
+      Refill_memory_reserve();
+      if (took) {
+        answer.reset();
+        failure = out_of_memory;
+      }
+      batch.Finish(k, std::move(answer), std::move(failure));
+    }
+  };
+  unsigned workers = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(count)));
+  // The runner's thread prepares the runtime's storage as the job threads
+  // do; without it no job can run, and each fails as out of memory.
+  auto run_all = [&] {
+    if (Prepare_runtime_thread_storage()) return Run_on_threads(workers, work, Prepare_job_thread);
+    for (size_t k = 0; k < count; ++k) batch.Finish(k, std::nullopt, out_of_memory);
+  };
+  std::thread runner;
+  try {
+    runner = std::thread(run_all);
+  } catch (const std::system_error&) {
+    // No thread for the runner: the jobs run here, before their answers are made.
+    py::gil_scoped_release released;
+    run_all();
   }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
-  std::vector<Answer> done;
+  Joined_at_end joined{runner};
+  std::vector<py::object> done;
   done.reserve(count);
-  for (std::optional<Native_answer>& answer : answers) done.push_back(Python_answer(std::move(*answer)));
+  std::exception_ptr made_wrong;  // the first error of make, raised once all jobs have run
+  bool failed = false;
+  for (size_t k = 0; k < count; ++k) {
+    if (!batch.Done(k)) {
+      py::gil_scoped_release released;
+      batch.Await(k);
+    }
+    failed = failed || batch.Failure(k);
+    if (failed || made_wrong) continue;
+    try {
+      Answer answer = Python_answer(*batch.Answer(k));
+      done.push_back(make ? (*make)(k, std::move(answer)) : std::move(answer));
+    } catch (...) {
+      made_wrong = std::current_exception();
+    }
+  }
+  joined.Join();
+  for (size_t k = 0; k < count; ++k)
+    if (batch.Failure(k)) std::rethrow_exception(batch.Failure(k));
+  if (made_wrong) std::rethrow_exception(made_wrong);
   return done;
 }
 
@@ -278,7 +385,7 @@ Answer Run_job_file(const std::string& path, const std::string& search) {
       return Run_job(Read_job_file(path), {}, Curve_keeping::Kept, {}, Component_thread::Calling);
     }), Curve_held::In_answer);
   }
-  return Python_answer(std::move(*answer));
+  return Python_answer(*answer);
 }
 
 // Applies a settings block for a method and saves it, evaluating nothing.
@@ -435,7 +542,7 @@ PYBIND11_MODULE(_tmet, module) {
   module.def("evaluate", &Evaluate, py::arg("fields"), py::arg("load"), py::arg("deformation"),
              py::arg("name"), py::arg("search"));
   module.def("evaluate_many", &Evaluate_many, py::arg("fields"), py::arg("loads"), py::arg("deformations"),
-             py::arg("names"), py::arg("search"), py::arg("threads"));
+             py::arg("names"), py::arg("search"), py::arg("threads"), py::arg("make") = py::none());
   module.def("use_result_value", &Use_result_value, py::arg("result_value"));
   module.def("run_job", &Run_job_file, py::arg("path"), py::arg("search"));
   module.def("read_curve", &Read_curve, py::arg("path"), py::arg("load"), py::arg("load_unit"),

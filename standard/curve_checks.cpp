@@ -2,7 +2,6 @@
 #include "standard/curve_checks.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -27,9 +26,11 @@ double Median_of(std::vector<double>& values) {
 // The rows of v that stand out from both neighbours, which agree with each
 // other, by more than eight times the scatter, the floor and 5 % of the
 // neighbours' level. Most rows fail the first, cheap test.
-void Find_spikes(std::span<const double> v, bool force, double floor, std::vector<Outlier_row>& out) {
+// scatter receives Row_scatter(v, 0, last).
+void Find_spikes(std::span<const double> v, bool force, double floor, std::vector<Outlier_row>& out, double& scatter) {
   int32_t last = static_cast<int32_t>(v.size()) - 1;
-  double base = std::max(8 * Row_scatter(v, 0, last), floor);
+  scatter = Row_scatter(v, 0, last);
+  double base = std::max(8 * scatter, floor);
   for (size_t i = 1; i + 1 < v.size(); ++i) {
     double mean = (v[i - 1] + v[i + 1]) / 2;
     double off = std::abs(v[i] - mean);
@@ -52,22 +53,41 @@ std::span<const double> Replaced(std::span<const double> v, bool force, const st
 
 }  // namespace
 
+// The loops below keep four lanes in four named values (an array of four
+// was kept in memory, each step then waiting on the last one's store).
+
+double Highest_of(std::span<const double> v, int32_t first, int32_t last) {
+  // Four running maxima, so that the comparisons do not wait on each other.
+  double m0 = v[first], m1 = m0, m2 = m0, m3 = m0;
+  int32_t i = first + 1;
+  for (; i + 3 <= last; i += 4) {
+    m0 = std::max(m0, v[i]);
+    m1 = std::max(m1, v[i + 1]);
+    m2 = std::max(m2, v[i + 2]);
+    m3 = std::max(m3, v[i + 3]);
+  }
+  for (; i <= last; ++i) m0 = std::max(m0, v[i]);
+  return std::max(std::max(m0, m1), std::max(m2, m3));
+}
+
 double Smallest_step(std::span<const double> v, int32_t last) {
   // Four running minima without branches (a zero step counts as infinite),
   // so that the comparisons do not wait on each other.
   constexpr double none = std::numeric_limits<double>::infinity();
-  std::array<double, 4> least = {none, none, none, none};
+  auto step = [&](int32_t i) {
+    double s = std::abs(v[i] - v[i - 1]);
+    return s > 0 ? s : none;
+  };
+  double l0 = none, l1 = none, l2 = none, l3 = none;
   int32_t i = 1;
-  for (; i + 3 <= last; i += 4)
-    for (int32_t k = 0; k < 4; ++k) {
-      double step = std::abs(v[i + k] - v[i + k - 1]);
-      least[k] = std::min(least[k], step > 0 ? step : none);
-    }
-  for (; i <= last; ++i) {
-    double step = std::abs(v[i] - v[i - 1]);
-    least[0] = std::min(least[0], step > 0 ? step : none);
+  for (; i + 3 <= last; i += 4) {
+    l0 = std::min(l0, step(i));
+    l1 = std::min(l1, step(i + 1));
+    l2 = std::min(l2, step(i + 2));
+    l3 = std::min(l3, step(i + 3));
   }
-  double smallest = std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+  for (; i <= last; ++i) l0 = std::min(l0, step(i));
+  double smallest = std::min(std::min(l0, l1), std::min(l2, l3));
   return smallest == none ? 0 : smallest;
 }
 
@@ -77,6 +97,7 @@ namespace {
 double Usual_step(std::span<const double> x, int32_t last) {
   std::vector<double> steps;
   int32_t stride = std::max<int32_t>(1, last / Scatter_sample);
+  steps.reserve(static_cast<size_t>(std::max<int32_t>(0, last) / stride + 1));
   for (int32_t i = 1; i <= last; i += stride)
     if (x[i] > x[i - 1]) steps.push_back(x[i] - x[i - 1]);
   return Median_of(steps);
@@ -108,13 +129,24 @@ struct Extension_watch {
   // The run of rows standing still, ended at row end (inclusive); to_the_end
   // when the extension never moves again.
   std::optional<Extension_fault> Judge_still(int32_t end, bool to_the_end) const {
-    if (still_from < 0 || end - still_from < 2) return std::nullopt;
+    switch (Still_fault(end, to_the_end)) {
+      case Still::Rises: return Frozen(still_from, "rises", still_high - F[still_from]);
+      case Still::Falls: return Frozen(still_from, "falls", F[still_from] - still_low);
+      case Still::Holds: break;
+    }
+    return std::nullopt;
+  }
+
+  enum class Still { Holds, Rises, Falls };
+
+  Still Still_fault(int32_t end, bool to_the_end) const {
+    if (still_from < 0 || end - still_from < 2) return Still::Holds;
     double rise = still_high - F[still_from], fall = F[still_from] - still_low;
     // Within one step of its resolution the extension may stand while the
     // force rises elastically by up to slope × resolution.
-    if (rise > std::max(0.02 * Fm, 1.5 * slope * resolution)) return Frozen(still_from, "rises", rise);
-    if (to_the_end && fall > drop * Fm) return Frozen(still_from, "falls", fall);
-    return std::nullopt;
+    if (rise > std::max(0.02 * Fm, 1.5 * slope * resolution)) return Still::Rises;
+    if (to_the_end && fall > drop * Fm) return Still::Falls;
+    return Still::Holds;
   }
 
   std::optional<Extension_fault> Runs_back(int32_t i) const {
@@ -141,6 +173,7 @@ struct Extension_watch {
   // past them).
   double back_limit = 0;  // the extension below which it runs back clearly
   double jump_limit = 0;  // the step beyond which it jumps
+  double least_back = 0;  // the least run back that counts: resolution, eight times the scatter
 
   bool Stands(int32_t i) const { return still_from >= 0 && x[i] <= x[still_from] + resolution; }
 
@@ -148,7 +181,8 @@ struct Extension_watch {
   // run and reach then carried on; true when Fault_at must look closer.
   bool Faulty(int32_t i) {
     if (x[i] < back_limit || x[i] - x[i - 1] > jump_limit) return true;
-    if (!Stands(i) && still_from >= 0 && i - 1 - still_from >= 2 && Judge_still(i - 1, false)) return true;
+    if (!Stands(i) && still_from >= 0 && i - 1 - still_from >= 2 && Still_fault(i - 1, false) != Still::Holds)
+      return true;
     Carry_on(i);
     return false;
   }
@@ -180,9 +214,19 @@ struct Extension_watch {
   void Reached(int32_t i) {
     reach = x[i];
     reach_F = F[i];
-    back_limit = reach - std::max({0.005 * reach, resolution, 8 * scatter});
+    back_limit = reach - std::max(0.005 * reach, least_back);
   }
 };
+
+// The rows from i on that show no fault, carried on: the first row that
+// Fault_at must look at (last + 1 when none). The loop works on a copy that
+// no call sees, so that the compiler keeps it in registers.
+int32_t Pass_rows(Extension_watch& watch, int32_t i) {
+  Extension_watch w = watch;
+  while (i <= w.last && !w.Faulty(i)) ++i;
+  watch = w;
+  return i;
+}
 
 }  // namespace
 
@@ -198,11 +242,15 @@ double Row_scatter(std::span<const double> values, int32_t first, int32_t last) 
 
 std::vector<Outlier_row> Replace_outliers(std::span<const double>& F, std::span<const double>& x,
                                           std::vector<double>& store_F, std::vector<double>& store_x,
-                                          double gauge_mm) {
+                                          double gauge_mm, Channel_scatter& scatter) {
   std::vector<Outlier_row> outliers;
-  if (F.size() < 5) return outliers;
-  Find_spikes(F, true, 0, outliers);
-  Find_spikes(x, false, 0.001 * gauge_mm, outliers);
+  if (F.size() < 5) {
+    int32_t last = static_cast<int32_t>(F.size()) - 1;
+    scatter = {Row_scatter(F, 0, last), Row_scatter(x, 0, last)};
+    return outliers;
+  }
+  Find_spikes(F, true, 0, outliers, scatter.F);
+  Find_spikes(x, false, 0.001 * gauge_mm, outliers, scatter.x);
   std::sort(outliers.begin(), outliers.end(), [](const Outlier_row& a, const Outlier_row& b) { return a.row < b.row; });
   F = Replaced(F, true, outliers, store_F);
   x = Replaced(x, false, outliers, store_x);
@@ -233,13 +281,15 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 }
 
 Extension_fault Find_extension_fault(std::span<const double> F, std::span<const double> x, double Fm, int32_t last,
-                                     double drop, double gauge_mm) {
+                                     double drop, double gauge_mm, std::optional<double> x_scatter) {
   Extension_watch w{F, x, Fm, drop, gauge_mm, Rough_elastic_slope(F, x, Fm), Smallest_step(x, last),
-                    Usual_step(x, last), Row_scatter(x, 0, last), last};
+                    Usual_step(x, last), x_scatter ? *x_scatter : Row_scatter(x, 0, last), last};
   w.jump_limit = std::max(50 * w.usual, 0.005 * gauge_mm);
+  w.least_back = std::max(w.resolution, 8 * w.scatter);
   w.Reached(0);
   for (int32_t i = 1; i <= last; ++i) {
-    if (!w.Faulty(i)) continue;
+    i = Pass_rows(w, i);
+    if (i > last) break;
     if (auto fault = w.Fault_at(i)) return *fault;
     w.Carry_on(i);
   }

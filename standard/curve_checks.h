@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,18 +23,28 @@ namespace tmet::standard {
 // change); on long curves from evenly spread rows.
 double Row_scatter(std::span<const double> values, int32_t first, int32_t last);
 
+// The highest of values over first..last (first <= last).
+double Highest_of(std::span<const double> values, int32_t first, int32_t last);
+
 // The smallest step of values from one row to the next over rows 0..last
 // (0 when they never change): the channel's resolution.
 double Smallest_step(std::span<const double> values, int32_t last);
+
+// The row-to-row scatter (Row_scatter) of the force and of the extension
+// over all their rows, as the outlier search finds it: a later check over
+// all the rows of a channel that had no outlier takes it from here.
+struct Channel_scatter {
+  double F = 0, x = 0;
+};
 
 // The rows of force or extension that stand out from both neighbours, which
 // agree with each other, by more than eight times the row-to-row scatter and
 // 5 % of their level. When there are some, store_F and store_x receive
 // copies with each read as the mean of its neighbours, and F and x are
-// pointed at them.
+// pointed at them. scatter receives the channels' scatters.
 std::vector<Outlier_row> Replace_outliers(std::span<const double>& F, std::span<const double>& x,
                                           std::vector<double>& store_F, std::vector<double>& store_x,
-                                          double gauge_mm);
+                                          double gauge_mm, Channel_scatter& scatter);
 
 // The sentence of the warning about the outlier rows.
 std::string Outlier_warning(const std::vector<Outlier_row>& outliers);
@@ -52,8 +63,9 @@ double Rough_elastic_slope(std::span<const double> F, std::span<const double> x,
 // the elastic slope explains (taken off when it falls below a tenth of it);
 // where it jumps forward in one row by more than fifty times
 // its usual step and 0.5 % of the gauge length. Kind None when it holds.
+// x_scatter: Row_scatter(x, 0, last) when the caller knows it.
 Extension_fault Find_extension_fault(std::span<const double> F, std::span<const double> x, double Fm, int32_t last,
-                                     double drop, double gauge_mm);
+                                     double drop, double gauge_mm, std::optional<double> x_scatter = std::nullopt);
 
 // The extension as the fracture search measures it: the recorded extension
 // up to row trusted, past it the usual step per row carried on (the

@@ -10,11 +10,19 @@ namespace tmet::standard {
 
 namespace {
 
-// The area under the curve from row 0 to row last, N·mm.
-double Area_to(std::span<const double> F, std::span<const double> x, int32_t last, double sign_F, double sign_x) {
+// The area under the curve from row 0 to row last, N·mm, summed row by row
+// in order; the sum up to an earlier row (from, area) carries on from there.
+struct Area_sum {
+  int32_t row = 0;
   double area = 0;
-  for (int32_t i = 1; i <= last; ++i) area += (F[i] + F[i - 1]) * sign_F * (x[i] - x[i - 1]) * sign_x / 2;
-  return area;
+};
+
+Area_sum Area_to(std::span<const double> F, std::span<const double> x, int32_t last, double sign_F, double sign_x,
+                 Area_sum from = {}) {
+  if (from.row > last) from = {};
+  double area = from.area;
+  for (int32_t i = from.row + 1; i <= last; ++i) area += (F[i] + F[i - 1]) * sign_F * (x[i] - x[i - 1]) * sign_x / 2;
+  return {last, area};
 }
 
 Refusal Extension_past(const Standard_result& r, int32_t row, int32_t recorded) {
@@ -47,13 +55,14 @@ Energy Work_of_curve(std::span<const double> F, std::span<const double> x, const
   }
   double volume = sp.area_mm2 * sp.gauge_length_mm;
   int32_t recorded = Last_recorded_extension_row(r);
+  Area_sum to_Fm;
   if (auto why = Unreadable_to(r, r.Fm_row, recorded)) {
     w.to_Fm = Refused("Wm", "J", *why);
     w.to_Fm_per_volume = Refused("Wm/V", "MJ/m³", *why);
   } else {
-    double to_Fm = Area_to(F, x, r.Fm_row, r.force_sign, r.extension_sign);
-    w.to_Fm = Valued("Wm", "J", to_Fm / 1000, r.Fm_row);
-    w.to_Fm_per_volume = Valued("Wm/V", "MJ/m³", to_Fm / volume, r.Fm_row);
+    to_Fm = Area_to(F, x, r.Fm_row, r.force_sign, r.extension_sign);
+    w.to_Fm = Valued("Wm", "J", to_Fm.area / 1000, r.Fm_row);
+    w.to_Fm_per_volume = Valued("Wm/V", "MJ/m³", to_Fm.area / volume, r.Fm_row);
   }
   if (r.fracture_detected && r.end_row > recorded) {
     Refusal why = Extension_past(r, r.end_row, recorded);
@@ -68,7 +77,7 @@ Energy Work_of_curve(std::span<const double> F, std::span<const double> x, const
     w.to_fracture_per_volume = Refused("Wt/V", "MJ/m³", none);
     return w;
   }
-  double to_end = Area_to(F, x, r.end_row, r.force_sign, r.extension_sign);
+  double to_end = Area_to(F, x, r.end_row, r.force_sign, r.extension_sign, to_Fm).area;
   w.to_fracture = Valued("Wt", "J", to_end / 1000, r.end_row);
   w.to_fracture_per_volume = Valued("Wt/V", "MJ/m³", to_end / volume, r.end_row);
   return w;

@@ -4,7 +4,7 @@
 #include "standard/fracture_search.h"
 
 #include <algorithm>
-#include <deque>
+#include <cstddef>
 #include <vector>
 
 namespace tmet::standard {
@@ -25,23 +25,31 @@ std::vector<double> Largest_rise_after(std::span<const double> F, int32_t first)
 }
 
 // The rows before row i within the window, by their forces, highest first
-// (a deque of falling forces: its front is the window's highest).
+// (a queue of falling forces: its front, rows[head], is the window's
+// highest). The queue is a vector whose front moves up; the rows left
+// behind are dropped now and then, so it holds little more than the window.
 struct Window {
   std::span<const double> F, x;
   double width;
   int32_t left;
-  std::deque<int32_t> rows;
+  std::vector<int32_t> rows;
+  size_t head = 0;
 
   void Enter(int32_t i) {
-    while (!rows.empty() && F[rows.back()] <= F[i]) rows.pop_back();
+    while (rows.size() > head && F[rows.back()] <= F[i]) rows.pop_back();
     rows.push_back(i);
   }
   // Moves the window to end before row i: it always holds row i - 1.
   void Reach(int32_t i) {
     Enter(i - 1);
     while (left < i - 1 && x[i] - x[left] > width) ++left;
-    while (rows.front() < left) rows.pop_front();
+    while (rows[head] < left) ++head;
+    if (head >= 4096 && 2 * head >= rows.size()) {
+      rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
   }
+  int32_t Highest() const { return rows[head]; }
 };
 
 // Where the fall seen at row i begins: the fall is followed on to where the
@@ -81,7 +89,7 @@ Fracture Find_fracture(std::span<const double> F, std::span<const double> extens
   std::vector<double> rise;  // made when a fall is first seen
   for (int32_t i = Fm_row + 1; i <= last; ++i) {
     window.Reach(i);
-    int32_t top = window.rows.front();
+    int32_t top = window.Highest();
     if (!(F[top] - F[i] > fall)) continue;
     if (rise.empty()) rise = Largest_rise_after(F, Fm_row);
     if (rise[static_cast<size_t>(i - Fm_row)] > fall) continue;

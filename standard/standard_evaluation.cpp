@@ -5,7 +5,6 @@
 #include <tmet/standard_evaluation.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,20 +45,27 @@ Curve_scan Scan_curve(std::span<const double> F, std::span<const double> x) {
   // without waiting on each other; then the first row of the highest force.
   // A value that is not finite refuses the curve, so the maxima need not
   // care for it.
-  std::array<double, 4> zero = {0, 0, 0, 0};
-  std::array<double, 4> most = {F[0], F[0], F[0], F[0]};
+  // The lanes are named values, kept in registers (an array of four was
+  // kept in memory).
+  double z0 = 0, z1 = 0, z2 = 0, z3 = 0;
+  double m0 = F[0], m1 = m0, m2 = m0, m3 = m0;
   size_t i = 0;
-  for (; i + 4 <= F.size(); i += 4)
-    for (size_t k = 0; k < 4; ++k) {
-      zero[k] += F[i + k] * 0.0 + x[i + k] * 0.0;
-      most[k] = std::max(most[k], F[i + k]);
-    }
-  for (; i < F.size(); ++i) {
-    zero[0] += F[i] * 0.0 + x[i] * 0.0;
-    most[0] = std::max(most[0], F[i]);
+  for (; i + 4 <= F.size(); i += 4) {
+    z0 += F[i] * 0.0 + x[i] * 0.0;
+    z1 += F[i + 1] * 0.0 + x[i + 1] * 0.0;
+    z2 += F[i + 2] * 0.0 + x[i + 2] * 0.0;
+    z3 += F[i + 3] * 0.0 + x[i + 3] * 0.0;
+    m0 = std::max(m0, F[i]);
+    m1 = std::max(m1, F[i + 1]);
+    m2 = std::max(m2, F[i + 2]);
+    m3 = std::max(m3, F[i + 3]);
   }
-  if (!(zero[0] + zero[1] + zero[2] + zero[3] == 0)) return {false, 0};
-  double highest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  for (; i < F.size(); ++i) {
+    z0 += F[i] * 0.0 + x[i] * 0.0;
+    m0 = std::max(m0, F[i]);
+  }
+  if (!(z0 + z1 + z2 + z3 == 0)) return {false, 0};
+  double highest = std::max(std::max(m0, m1), std::max(m2, m3));
   size_t row = 0;
   while (row + 1 < F.size() && F[row] != highest) ++row;
   return {true, static_cast<int32_t>(row)};
@@ -109,13 +115,7 @@ std::span<const double> Magnitudes(std::span<const double> values, bool may_flip
 // The first row of the highest force in first..last: the highest value in
 // one pass without branches, then its first row.
 int32_t Row_of_maximum(std::span<const double> F, int32_t first, int32_t last) {
-  // Four running maxima, so that the comparisons do not wait on each other.
-  std::array<double, 4> most = {F[first], F[first], F[first], F[first]};
-  int32_t i = first + 1;
-  for (; i + 3 <= last; i += 4)
-    for (int k = 0; k < 4; ++k) most[k] = std::max(most[k], F[i + k]);
-  for (; i <= last; ++i) most[0] = std::max(most[0], F[i]);
-  double highest = std::max(std::max(most[0], most[1]), std::max(most[2], most[3]));
+  double highest = Highest_of(F, first, last);
   int32_t row = first;
   while (row < last && F[row] != highest) ++row;
   return row;
@@ -766,15 +766,18 @@ void Removed_on_purpose(Curve& c, std::span<const double> crosshead, const Optio
 
 // The channel checks and the fracture: the extensometer's faults up to the
 // fracture (a fault the fall of fracture itself makes is the fracture's),
-// the fracture found on the extension the test reached.
+// the fracture found on the extension the test reached. x_scatter: the
+// extension's scatter over all its rows, when known for c.x.
 void Check_channels_and_fracture(Curve& c, std::span<const double> crosshead, const Specimen& sp, const Options& o,
-                                 Standard_result& r, std::vector<double>& continued) {
+                                 Standard_result& r, std::vector<double>& continued, std::optional<double> x_scatter) {
   int32_t last = static_cast<int32_t>(c.F.size()) - 1;
   if (o.extensometer_removed_at_mm) Removed_on_purpose(c, crosshead, o, r, continued);
   Extension_fault removed = r.extension_fault;
   int32_t checked = removed.kind != Extension_fault_kind::None && !removed.continued_from_crosshead ? removed.last_row
                                                                                                   : last;
-  Extension_fault fault = Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm);
+  if (!continued.empty() || checked != last) x_scatter.reset();
+  Extension_fault fault =
+      Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm, x_scatter);
   if (fault.kind == Extension_fault_kind::None) fault = removed;
   std::vector<double> carried;
   std::span<const double> reached = c.x;
@@ -911,14 +914,19 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   bool flipped = !flipped_F.empty();
   r.force_sign = flipped ? -1 : 1;
   r.extension_sign = flipped_x.empty() ? 1 : -1;
-  r.outliers = Replace_outliers(c.F, c.x, clean_F, clean_x, specimen.gauge_length_mm);
+  Channel_scatter scatter;
+  r.outliers = Replace_outliers(c.F, c.x, clean_F, clean_x, specimen.gauge_length_mm, scatter);
+  // The scatters hold for the channels that kept every row.
+  std::optional<double> F_scatter, x_scatter;
+  if (clean_F.empty()) F_scatter = scatter.F;
+  if (clean_x.empty()) x_scatter = scatter.x;
   r.Fm_row = flipped || !clean_F.empty() ? Row_of_maximum(c.F, 0, last) : scan.highest_row;
   r.Fm_N = c.F[r.Fm_row];
   if (!(r.Fm_N > 0)) {
     Refuse_all(r, options, Refuse(Refusal_code::No_force, "the curve never carries a positive force"));
     return r;
   }
-  Check_channels_and_fracture(c, crosshead, specimen, options, r, continued);
+  Check_channels_and_fracture(c, crosshead, specimen, options, r, continued, x_scatter);
   if (auto no_gauge = Check_gauge_length(specimen)) {
     Strength_only(r, c, specimen, options, *no_gauge);
     return r;
@@ -927,7 +935,8 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   Curve ce = c;
   if (r.extension_fault.kind != Extension_fault_kind::None && !r.extension_fault.continued_from_crosshead)
     ce.end = std::min(c.end, r.extension_fault.last_row);
-  r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality);
+  r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality,
+                       ce.end == last ? F_scatter : std::nullopt);
   std::vector<std::string> fit_warnings;
   std::string yield_why;
   r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings);

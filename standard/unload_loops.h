@@ -18,9 +18,11 @@
 namespace tmet::standard {
 
 // The loops up to row end, with the modulus of each unloading branch (area
-// in mm², gauge length in mm) judged against the quality limits.
+// in mm², gauge length in mm) judged against the quality limits. F_scatter:
+// Row_scatter(F, 0, end) when the caller knows it.
 std::vector<Loop_modulus> Find_loops(std::span<const double> F, std::span<const double> x, int32_t end,
-                                     double area_mm2, double gauge_mm, const Quality_limits& quality);
+                                     double area_mm2, double gauge_mm, const Quality_limits& quality,
+                                     std::optional<double> F_scatter = std::nullopt);
 
 // The loop that row lies in (from its top to where the force is regained).
 const Loop_modulus* Loop_holding(const std::vector<Loop_modulus>& loops, int32_t row);

@@ -91,6 +91,71 @@ INSTANTIATE_TEST_SUITE_P(
                     Range_refusal{"TooFewRows", 0.18, {10, 10.001}, "only 0 rows lie in the range"}),
     [](const testing::TestParamInfo<Range_refusal>& info) { return std::string(info.param.name); });
 
+// Rows whose plastic strain, εp = (x − foot)/Le − F/slope/Le as the
+// divisions give it, lies a few roundings below, at or above a limit of the
+// range: each is taken or left as those divisions say (the rows are put in
+// the order lower limit, spread rows, upper limit, so that the first and the
+// last row taken are limit rows).
+struct Limit_case {
+  const char* name;
+  double Le, slope, foot;  // mm, N/mm, mm
+  Hardening_range range;
+};
+
+void PrintTo(const Limit_case& c, std::ostream* os) { *os << c.name; }
+
+class Standard_hardening_limit_test : public testing::TestWithParam<Limit_case> {};
+
+TEST_P(Standard_hardening_limit_test, RowsAtTheLimitsAreJudgedByTheirDivisions) {
+  const Limit_case& lc = GetParam();
+  double from = lc.range.from_percent / 100, to = lc.range.to_percent.value() / 100;
+  std::vector<double> targets;
+  for (int k = -12; k <= 12; ++k) targets.push_back(from + k * 4e-17 * from);
+  for (int k = 1; k < 50; ++k) targets.push_back(from + (to - from) * k / 50);
+  for (int k = -12; k <= 12; ++k) targets.push_back(to + k * 4e-17 * to);
+  std::vector<double> F, x;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    F.push_back(20000 + 37.5 * static_cast<double>(i));
+    x.push_back(lc.foot + lc.Le * (targets[i] + F.back() / lc.slope / lc.Le));
+  }
+  Specimen sp{20, lc.Le, lc.Le, std::nullopt};
+  Standard_result r;
+  r.modulus.determined = true;
+  r.modulus.first_row = 0;
+  r.modulus.foot_mm = lc.foot;
+  r.modulus.slope_N_per_mm = lc.slope;
+  r.Fm_row = static_cast<int32_t>(F.size()) - 1;
+  r.results.push_back(Quantity{"Ag", "%", 100.0, {}, -1, false});
+
+  // The rows taken, by the divisions, one by one.
+  auto taken = [&](size_t i) {
+    double e = (x[i] - lc.foot) / lc.Le, e_p = e - F[i] / lc.slope / lc.Le;
+    return e_p * 100 >= lc.range.from_percent && e_p * 100 <= *lc.range.to_percent;
+  };
+  int32_t first = -1, last = -1;
+  for (size_t i = 0; i < F.size(); ++i)
+    if (taken(i)) {
+      if (first < 0) first = static_cast<int32_t>(i);
+      last = static_cast<int32_t>(i);
+    }
+  ASSERT_GT(first, 0) << "some rows at the lower limit lie below it";
+  ASSERT_LT(first, 25) << "some rows at the lower limit lie in the range";
+  ASSERT_GT(last, static_cast<int32_t>(F.size()) - 26) << "some rows at the upper limit lie in the range";
+  ASSERT_LT(last, static_cast<int32_t>(F.size()) - 1) << "some rows at the upper limit lie above it";
+
+  Hardening_fit h = Strain_hardening_exponent(F, x, sp, r, lc.range);
+  ASSERT_TRUE(h.n.value) << h.n.why.sentence;
+  EXPECT_EQ(h.first_row, first);
+  EXPECT_EQ(h.last_row, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, Standard_hardening_limit_test,
+    testing::Values(Limit_case{"SteelBar", 50, 314159.27, 0.0123, {10, 20}},
+                    Limit_case{"AluminiumSheet", 80, 47123.9, -0.0071, {2.5, 12.5}},
+                    Limit_case{"PowersOfTwo", 64, 1024, 0, {12.5, 25}}),
+    [](const testing::TestParamInfo<Limit_case>& info) { return std::string(info.param.name); });
+
 TEST(Standard_hardening_test, CurveWithoutModulusRefusesN) {
   Test_curve c = Hollomon_curve(800, 0.2, 0.18);
   Standard_result r = Evaluate_curve(c.F, c.x, {0, 50}, Options{});

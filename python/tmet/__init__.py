@@ -164,11 +164,12 @@ def evaluate_many(curves, method="tensile", specimen=None, settings=None, marks=
                 shared_fields = _fields(method, specimen, None, marks, name, channels, standard)
             fields.append(shared_fields)
         names.append(name)
-    answers = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or _os.cpu_count() or 1)
-    results = [Result(*answer, load, extension, {"fields": job_fields, "name": name, "search": search},
+
+    def make(k, answer):  # on this thread while the batch's later curves are still evaluated
+        item = items[k]
+        return Result(*answer, loads[k], extensions[k], {"fields": fields[k], "name": names[k], "search": search},
                       item.get("specimen", specimen), item.get("labels"), item.get("metadata"))
-               for answer, load, extension, job_fields, name, item in
-               zip(answers, loads, extensions, fields, names, items)]
+    results = _tmet.evaluate_many(fields, loads, extensions, names, search, threads or _os.cpu_count() or 1, make)
     return results_frame(results) if frame else results
 
 
