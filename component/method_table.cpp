@@ -3,6 +3,7 @@
 #include <array>
 
 #include <tmet/settings_dialogs.h>
+#include <tmet/text.h>
 
 #include "compression/compression_calculation.h"
 #include "dialogs/dialog_objects.h"
@@ -86,6 +87,13 @@ const Method* Method_of(int16_t proc_no) {
 std::span<const Output_item> Method_catalogue(int16_t proc_no) {
   const Method* method = Method_of(proc_no);
   return method == nullptr ? std::span<const Output_item>() : method->Catalogue;
+}
+
+int16_t Method_number(const std::string& name) {
+  Text wanted = Utf8_to_text(name);
+  for (const Method& method : Method_list)
+    if (wanted == method.Name) return method.Number;
+  return 0;
 }
 
 }  // namespace tmet

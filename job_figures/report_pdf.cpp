@@ -344,6 +344,17 @@ void Warnings_block(Report_flow& flow, const Job_outcome& outcome, const Report_
                    8.5, QColor(150, 30, 10));
 }
 
+// What the host says beside the method's answer: notes about the specimen
+// (the area form) and warnings about results (one calculated from a size
+// given as 0); the sentences are English only.
+void Notes_block(Report_flow& flow, const Job_outcome& outcome, const Report_context& context) {
+  if (outcome.information.empty() && outcome.warnings.empty()) return;
+  flow.Heading(context.Say("试样与结果的说明", "Notes on the specimen and the results"), 11);
+  for (const std::string& line : outcome.information) flow.Paragraph(context.Say("说明：", "note: ") + line);
+  for (const std::string& line : outcome.warnings)
+    flow.Paragraph(context.Say("警告：", "warning: ") + line, 9.5, QColor(150, 30, 10));
+}
+
 void Messages_block(Report_flow& flow, const Job_outcome& outcome, const Report_context& context) {
   if (outcome.messages.empty()) return;
   flow.Heading(context.Say("提示信息", "Messages of the method and their meanings"), 11);
@@ -383,6 +394,7 @@ void Specimen_pages(Report_flow& flow, const Job_outcome& outcome, const Report_
   for (const std::string& line : Settings_lines(outcome, context.language)) flow.Paragraph(line);
   flow.Skip(4);
   Results_block(flow, outcome, context);
+  Notes_block(flow, outcome, context);
   Warnings_block(flow, outcome, context);
   Messages_block(flow, outcome, context);
   Figure_and_signatures(flow, Figure_of_job(outcome, context.language, outcome.job), context, more_follows);

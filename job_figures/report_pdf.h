@@ -4,7 +4,8 @@
 // coefficient of variation, the list of specimens and a figure of all their
 // curves), then for each specimen its header from the job's metadata, the
 // specimen, the method and its settings, the results of the method and of
-// the standard evaluation, the warnings, the messages with their meanings,
+// the standard evaluation, the notes on the specimen and the results, the
+// warnings of the standard evaluation, the messages with their meanings,
 // the figure and the signature lines. The text flows from page to page; the
 // figure follows the text, or takes a landscape page of its own. A report
 // template chooses the fields, the quantities, a logo, the title, the

@@ -29,6 +29,10 @@ TMET_API Control_window* Settings_dialog_window(int16_t proc_no);
 // boxes); empty for a method without a dialog and for any other number.
 TMET_API std::span<const Output_item> Method_catalogue(int16_t proc_no);
 
+// The number (Proc_no) of the method that ProcName lists as `name` (UTF-8,
+// "拉伸试验" 1); 0 for a name the component does not list.
+TMET_API int16_t Method_number(const std::string& name);
+
 // The control of that name and index, when it is of type T; null otherwise.
 template <typename T>
 T* Find_control(Control_window& window, const std::string& name, int index = -1) {

@@ -89,9 +89,8 @@ void Component_session::Evaluate(Studio_test& test) {
   job.settings = test.settings;
   Set_data_arguments arguments(job, *test.curve);
   Test_result result;
-  Job_outcome outcome;
   try {
-    session_.Evaluate(job, arguments, outcome);
+    session_.Evaluate(job, arguments, result);
   } catch (const Host_error& error) {
     // A failure the component returned is shown with the test; a job the
     // session refuses is the caller's.
@@ -100,18 +99,8 @@ void Component_session::Evaluate(Studio_test& test) {
     for (const Message_box_record& box : Recorded_message_boxes()) result.messages.push_back(Text_to_utf8(box.text));
     result.status = Last_status_code();
     result.area = Last_area();
-    test.result = result;
-    return;
   }
-  result.status = outcome.status;
-  result.area = outcome.area;
-  result.results = outcome.results;
-  result.points = outcome.points;
-  result.line = outcome.line;
-  result.messages = outcome.messages;
-  result.information = outcome.information;
-  result.warnings = outcome.warnings;
-  test.result = result;
+  test.result = std::move(result);
 }
 
 }  // namespace tmet::studio

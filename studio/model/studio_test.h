@@ -39,17 +39,14 @@ struct Studio_marks {
   bool segment_set = false;
 };
 
-// What one evaluation answered.
-struct Test_result {
-  int status = 0;   // the calculation's code (0 when none ran)
-  float area = 0;   // mm²
-  std::vector<jobs::Named_result> results;
-  std::array<jobs::Mark_point, 5> points{};  // the points the method found or kept
-  jobs::Line_report line;
-  std::vector<std::string> messages;   // the component's message boxes, in order
-  std::vector<std::string> information;  // about the specimen (the area form)
-  std::vector<std::string> warnings;     // about results (one calculated from a size given as 0)
-  std::string error;                   // a failure a component method returned
+// What one evaluation answered: the session's outcome itself, as tmet's run
+// of the same job gives it (the report's fields beside it, job_read, the
+// curve, the menus and the standard evaluation, are filled when a report or
+// a figure is made), and the failure a component method returned. The
+// series file stores status, area, results, points, line, messages and
+// error; a test read from it has the rest empty.
+struct Test_result : jobs::Job_outcome {
+  std::string error;  // a failure a component method returned
 };
 
 struct Studio_test {

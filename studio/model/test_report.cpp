@@ -9,6 +9,7 @@
 #include "jobs/standard_run.h"
 #include "studio/model/job_json.h"
 #include <tmet/component_folder.h>
+#include <tmet/settings_dialogs.h>
 
 namespace tmet::studio {
 
@@ -17,7 +18,8 @@ using namespace tmet::figure;
 using namespace tmet::job_figures;
 
 Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>& menus, bool with_standard) {
-  Job_outcome outcome;
+  // The evaluation's answer as the session gave it or the series file kept it.
+  Job_outcome outcome = test.result ? static_cast<const Job_outcome&>(*test.result) : Job_outcome{};
   // The test by its file's name, as the report lists its specimens.
   outcome.job = test.source.empty() ? test.name : std::filesystem::path(test.source).filename().string();
   outcome.method = test.method;
@@ -28,15 +30,8 @@ Job_outcome Outcome_of(const Studio_test& test, const std::optional<Menu_report>
   outcome.menus = menus;
   outcome.settings_file = Component_file_path("tmet.ini");
   if (!test.result) return outcome;
-  const Test_result& result = *test.result;
-  if (test.method == "拉伸试验") outcome.proc_no = 1;
-  if (test.method == "压缩试验") outcome.proc_no = 2;
-  outcome.status = result.status;
-  outcome.area = result.area;
-  outcome.results = result.results;
-  outcome.points = result.points;
-  outcome.line = result.line;
-  outcome.messages = result.messages;
+  // A test read from the series file has no number stored with it.
+  outcome.proc_no = Method_number(test.method);
   if (with_standard) {
     outcome.standard = Standard_report_of(outcome.job_read, outcome);
     Release_standard_buffers();  // the window's thread evaluates now and then

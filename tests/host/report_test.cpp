@@ -162,6 +162,22 @@ TEST_F(Report_test, SpecimenPageShowsTheStandardEvaluationBesideTheMethods) {
   EXPECT_NE(page.find("Rp0.2"), std::string::npos);
 }
 
+// What the run says about the specimen and the results beside the method's
+// answer: the area form noted, δ0 calculated with L0 given as 0 (the method
+// names the elongation after L0) warned of.
+TEST_F(Report_test, SpecimenPageShowsTheNotesOnTheSpecimenAndTheResults) {
+  nlohmann::json job = nlohmann::json::parse(folder.Read("steel_yield.json"));
+  job["specimen"] = {{"shape", "area"}, {"a", 78.5}, {"gauge", 50}, {"l0", 0}, {"lu", 62}};
+  folder.Write("zero.json", job.dump());
+  Program_run run = Run_tmet(folder, {"run", "zero.json", "--report", "zero.pdf", "--lang", "en"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  std::string page = Document_text(folder.File("zero.pdf"));
+  for (const char* text : {"Notes on the specimen and the results",
+                           "note: \"specimen.shape\" \"area\": a is the cross-section area in mm²",
+                           "warning: δ0(%) is the method's value calculated with \"specimen.l0\" = 0"})
+    EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+}
+
 // A lab's template: its fields in its order ("—" for one the job lacks),
 // only its quantities, its logo, title and signature lines, and its
 // language when the command line names none.

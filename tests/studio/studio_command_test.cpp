@@ -11,6 +11,8 @@
 #include <set>
 
 #include "jobs/apply_settings.h"
+#include "jobs/output.h"
+#include "studio/model/test_report.h"
 #include "studio/model/test_database.h"
 #include "command_output.h"
 #include "studio/ui/specimen_form.h"
@@ -73,6 +75,48 @@ TEST_F(Studio_command_test, OpensAMachineExportAsTmetReadsIt) {
   auto* specimen = Window().findChild<Specimen_form*>();
   ASSERT_NE(specimen, nullptr);
   EXPECT_TRUE(specimen->toolTip().contains(QStringLiteral("Original Diameter (mm): 7.13"))) << specimen->toolTip().toStdString();
+}
+
+// The PDF report's notes on the specimen and the results, in one line: up to
+// the warnings of the standard evaluation, the messages or the signatures.
+std::string Report_notes(const std::filesystem::path& pdf) {
+  std::string text = std::regex_replace(Output_of("pdftotext '" + pdf.string() + "' -"), std::regex(R"(\s+)"), " ");
+  size_t from = text.find("Notes on the specimen and the results");
+  if (from == std::string::npos) return {};
+  size_t to = std::string::npos;
+  for (const char* next : {" ⚠", " Messages of the method", " Tested by"}) to = std::min(to, text.find(next, from));
+  return text.substr(from, to - from);
+}
+
+// A specimen given by its area, which the session notes: the workstation's
+// outcome of the test, the one its figure and report are made from, says
+// what tmet's run of the same job says, the notes and warnings included,
+// and both PDF reports show the note in the same words.
+TEST_F(Studio_command_test, TheReportsOutcomeIsTmetsWithItsNotesAndWarnings) {
+  json job = json::parse(std::ifstream(Example("steel_yield.json")));
+  job["curve"] = Example("steel_yield.csv");
+  job["specimen"] = {{"shape", "area"}, {"a", 78.5}, {"gauge", 50}, {"l0", 50}, {"lu", 62}};
+  std::filesystem::path path = Write_job(Folder(), "sheet.json", job);
+  ASSERT_TRUE(Window().Open_file(Q(path))) << Window().Last_error().toStdString();
+  ASSERT_TRUE(Window().Evaluate()) << Window().Last_error().toStdString();
+  json studio = json::parse(Outcome_json(Outcome_of(Window().Test(), session_->Menus())));
+  json tmet = Run_tmet(path, Folder() / "tmet");
+  ASSERT_EQ(studio.value("information", json::array()).size(), 1u) << studio.dump();
+  EXPECT_NE(studio.at("information")[0].get<std::string>().find("a is the cross-section area"), std::string::npos);
+  for (const char* field : {"method", "status", "area", "results", "points", "line", "messages", "information",
+                            "warnings", "dialog", "standard"})
+    EXPECT_EQ(studio.value(field, json()), tmet.value(field, json())) << field;
+
+  std::filesystem::path ours = Folder() / "studio.pdf", theirs = Folder() / "tmet.pdf";
+  ASSERT_TRUE(Window().Export_report_pdf(Q(ours), true)) << Window().Last_error().toStdString();
+  Program_run run = Run_program(QStringLiteral(TMET_PROGRAM),
+                                {QStringLiteral("run"), Q(path), QStringLiteral("--report"), Q(theirs), QStringLiteral("--lang"),
+                                 QStringLiteral("en")},
+                                Folder() / "tmet-report");
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::string notes = Report_notes(ours);
+  EXPECT_NE(notes.find("note: " + studio.at("information")[0].get<std::string>()), std::string::npos) << notes;
+  EXPECT_EQ(notes, Report_notes(theirs));
 }
 
 TEST_F(Studio_command_test, ReplayGrowsTheCurveAndEvaluatesAtTheEnd) {

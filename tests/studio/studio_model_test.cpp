@@ -24,6 +24,7 @@
 #include "studio/model/standard_comparison.h"
 #include "studio/model/specimen_check.h"
 #include "studio/model/studio_test.h"
+#include "studio/model/test_report.h"
 #include "test_support.h"
 
 using namespace tmet;
@@ -79,6 +80,19 @@ Studio_test Evaluated(const std::string& name, std::vector<Named_result> results
   test.result->area = 78.5f;
   test.result->results = std::move(results);
   return test;
+}
+
+// The method's number in the outcome drawn and reported is the component's
+// (1 tensile, 2 compression, 3 and 4 bend, 5 shear, 6 fatigue) also for a
+// test read from a series file, which stores no number.
+TEST(Outcome_of, TheMethodsNumberIsTheComponents) {
+  const std::pair<const char*, int> methods[] = {{"拉伸试验", 1},     {"压缩试验", 2}, {"三点弯曲试验", 3}, {"四点弯曲试验", 4},
+                                                 {"剪切试验", 5},     {"低周疲劳试验", 6}, {"扭转试验", 0}};
+  for (auto [method, number] : methods) {
+    Studio_test test = Evaluated("s", {});
+    test.method = method;
+    EXPECT_EQ(Outcome_of(test, std::nullopt, false).proc_no, number) << method;
+  }
 }
 
 TEST(Series_statistics, TextbookSample) {
