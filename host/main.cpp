@@ -39,6 +39,9 @@
 #if defined(TMET_HOST_HAS_FIGURES)
 #include "job_figures/job_files_out.h"
 #endif
+#if defined(TMET_HOST_LINKED_COMPONENT)
+#include "host/qt_program.h"
+#endif
 
 #if defined(TMET_HOST_HAS_QT) || defined(TMET_HOST_HAS_FIGURES)
 #include <dlfcn.h>
@@ -130,7 +133,7 @@ std::string Library_path(const std::string& folder_and_name, const char* built) 
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return built;
-  std::filesystem::path installed = program.parent_path() / TMET_BIN_TO_LIB / folder_and_name;
+  std::filesystem::path installed = program.parent_path() / TMET_PROGRAM_TO_LIB / folder_and_name;
   return std::filesystem::is_regular_file(installed, error) ? installed.string() : built;
 }
 #endif
@@ -172,6 +175,9 @@ void Add_file_writer(const File_options& files, Run_options& options) {
   if (!check || !write) throw Host_error(option, "the figure library lacks its entry points");
   check(&out);
   options.write_files = [out, write](const std::vector<Job_outcome>& outcomes) { write(&out, &outcomes); };
+#elif defined(TMET_HOST_LINKED_COMPONENT)
+  (void)options;
+  Hand_over_to_qt_program(files.plot.empty() ? "--report" : "--plot");
 #else
   (void)options;
   throw Host_error(files.plot.empty() ? "--report" : "--plot",
@@ -250,7 +256,7 @@ std::string Builtin_references() {
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
     std::filesystem::path installed =
-        (program.parent_path() / TMET_BIN_TO_DATA / "tmet" / "validation").lexically_normal();
+        (program.parent_path() / TMET_PROGRAM_TO_DATA / "tmet" / "validation").lexically_normal();
     if (std::filesystem::is_regular_file(installed / "references.json", error)) return installed.string();
   }
   return TMET_VALIDATION_DIR;
@@ -302,6 +308,9 @@ int Validate_command(const std::vector<std::string>& args) {
   if (folders.empty()) throw Host_error("validate", "no reference folder given");
   if (!report.empty() && std::filesystem::path(report).extension() != ".pdf")
     throw Host_error("--report", "must name a .pdf file");
+#if defined(TMET_HOST_LINKED_COMPONENT)
+  if (!report.empty()) Hand_over_to_qt_program("--report");
+#endif
   Scratch_folder scratch;
   Set_component_folder(scratch.path);
   Validation_run run = Validate_folders(folders);
@@ -337,6 +346,8 @@ int Dialog_command(const std::vector<std::string>& args) {
   auto run = reinterpret_cast<Dialog_entry>(::dlsym(backend, "Tmet_qt_run_dialog_command"));
   if (!run) throw Host_error("dialog", std::string("the Qt backend lacks its dialog command: ") + ::dlerror());
   return run(static_cast<int>(words.size()), argv.data());
+#elif defined(TMET_HOST_LINKED_COMPONENT)
+  Hand_over_to_qt_program("dialog");
 #else
   throw Host_error("dialog", "showing a settings dialog needs the Qt backend, which this build of tmet lacks "
                              "(install qt6-base-dev and build again)");
@@ -390,11 +401,22 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   int status = 2;
   try {
+#if defined(TMET_HOST_LINKED_COMPONENT)
+    tmet::host::Keep_command_line(argv);
+    tmet::host::Place_component_library();
+#endif
     status = tmet::host::Main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const tmet::jobs::Host_error& error) {
     std::cerr << error.Line() << '\n';
   } catch (const std::exception& error) {
     std::cerr << "tmet: " << error.what() << '\n';
   }
-  return tmet::host::Output_written() ? status : 2;
+  status = tmet::host::Output_written() ? status : 2;
+#if defined(TMET_HOST_LINKED_COMPONENT)
+  // Everything is written and flushed: the process ends without freeing
+  // what it holds one object at a time (about 0.2 ms after a batch).
+  std::_Exit(status);
+#else
+  return status;
+#endif
 }

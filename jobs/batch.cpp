@@ -1,12 +1,9 @@
 #include "jobs/batch.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
-#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -254,41 +251,6 @@ void Keep_buffers_between_jobs() {
   if (!User_set_malloc("glibc.malloc.top_pad", "MALLOC_TOP_PAD_")) ::mallopt(M_TOP_PAD, 8 << 20);
 }
 
-// A job thread's heap is fresh memory: the first job on a thread writes
-// each of its pages for the first time, a fault each (about 2.5 µs here,
-// more when eight threads fault at once), and took twice as long as the
-// next jobs. As it starts, the thread has the next whole 2 MiB of its heap
-// advised for huge pages, moves the heap's free end up to that boundary (a
-// block of the distance, kept until the thread ends and never written past
-// its header: address space only) and writes the page through a block of
-// its own, freed again: one fault, where the first job made hundreds. The
-// jobs' buffers are then cut from there. Where the user chose how malloc
-// uses huge pages, the heap is left alone; a kernel that gives none leaves
-// the page an ordinary one.
-struct Block_below_warm_memory {
-  void* block = nullptr;
-  ~Block_below_warm_memory() { std::free(block); }
-};
-
-void Warm_thread_heap() {
-  [[gnu::tls_model("initial-exec")]] static thread_local Block_below_warm_memory* warmed = nullptr;
-  if (warmed != nullptr || !Huge_pages_left_to_us()) return;
-  Block_below_warm_memory& below = Thread_object(warmed);
-  constexpr size_t header = 64;  // room for malloc's chunk headers below the boundary
-  void* probe = std::malloc(header);
-  if (probe == nullptr) return;
-  uintptr_t end = reinterpret_cast<uintptr_t>(probe) + header;
-  uintptr_t boundary = (end + 4 * header + Huge_page_size - 1) & ~(Huge_page_size - 1);
-  std::free(probe);
-  if (::madvise(reinterpret_cast<void*>(boundary), Huge_page_size, MADV_HUGEPAGE) != 0) return;
-  below.block = std::malloc(boundary - end - 2 * header);
-  auto* block = static_cast<volatile char*>(std::malloc(Huge_page_size + 2 * header));
-  if (block == nullptr) return;
-  uintptr_t offset = boundary - reinterpret_cast<uintptr_t>(block);
-  if (offset < Huge_page_size) block[offset] = 0;
-  std::free(const_cast<char*>(block));
-}
-
 int Run_batch(const std::vector<Job_entry>& paths, const Run_options& options) {
   // Only the files written after the batch (plots, reports) need the samples.
   Curve_keeping keeping = options.write_files ? Curve_keeping::Kept : Curve_keeping::Released;
@@ -324,7 +286,6 @@ bool Prepare_job_thread() {
   Took_from_reserve();
   bool ready = false;
   try {
-    Warm_thread_heap();
     ready = Reset_thread_state().Ok();
     if (ready) Prepare_standard_buffers();
   } catch (const std::bad_alloc&) {
@@ -337,33 +298,25 @@ bool Prepare_job_thread() {
   return ready;
 }
 
-// Runs `work` on `count` new threads, which wait until all have been
-// started and then begin together while the calling thread waits for them.
-// A new thread is often queued behind a busy one (its creator, or a thread
-// started just before it, whose load the scheduler does not see yet) and
-// may wait there for milliseconds, while a thread woken from waiting is
-// given an idle processor; and a creator that works beside its threads is
-// the one the woken threads push aside. A thread that cannot be started
-// leaves the work to those that run (to the calling thread when none can).
-// Even one worker is a thread of its own: every job then runs the same way
-// whatever the number of workers, and the calling thread, which draws the
-// batch's figures and report, holds none of the jobs' thread state.
+// Runs `work` on `count` new threads, each beginning as soon as it is
+// prepared, while the calling thread starts the others and then waits for
+// them all. (Holding the threads until the last one had been started cost a
+// batch of 32 short jobs on 8 threads about 0.3 ms, and of 256 on 15 threads
+// about 1 ms: the threads start one by one, some 70 µs each.) A thread that
+// cannot be started leaves the work to those that run (to the calling thread
+// when none can). Even one worker is a thread of its own: every job then
+// runs the same way whatever the number of workers, and the calling thread,
+// which draws the batch's figures and report, holds none of the jobs'
+// thread state.
 void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare) {
-  std::mutex mutex;
-  std::condition_variable opened;
-  bool open = false;
   std::atomic<unsigned> working{0};
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < count; ++t) {
     try {
       threads.emplace_back([&] {
-        bool ready = !prepare || prepare();
-        if (ready) ++working;
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          opened.wait(lock, [&] { return open; });
-        }
-        if (ready) work();
+        if (prepare && !prepare()) return;
+        ++working;
+        work();
       });
     } catch (const std::system_error&) {
       break;
@@ -371,11 +324,6 @@ void Run_on_threads(unsigned count, const std::function<void()>& work, const std
       break;
     }
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    open = true;
-  }
-  opened.notify_all();
   for (std::thread& thread : threads) thread.join();
   if (working == 0) work();
 }

@@ -54,21 +54,20 @@ int Run_jobs(const std::vector<Job_entry>& entries, const Run_options& options);
 // done, and its output is printed from texts made before the batch.
 void Set_memory_reserve_check(bool (*check)());
 
-// Runs `work` on `count` new threads, which begin together once all have
-// been started; returns when all have ended. A thread that cannot be
-// started (no memory for its stack, a limit of threads) leaves the work to
-// those that run, to the calling thread when none can: work must take its
-// items from a shared counter. prepare, when given, runs on each thread as
-// it starts, before any thread begins its work; a thread for which it
-// answers false does no work. When no thread works, the calling thread
-// does the work once they have ended.
+// Runs `work` on `count` new threads, each beginning as soon as it has
+// started, while the others are still being started; returns when all have
+// ended. A thread that cannot be started (no memory for its stack, a limit
+// of threads) leaves the work to those that run, to the calling thread when
+// none can: work must take its items from a shared counter. prepare, when
+// given, runs on each thread as it starts, before that thread begins its
+// work; a thread for which it answers false does no work. When no thread
+// works, the calling thread does the work once they have ended.
 void Run_on_threads(unsigned count, const std::function<void()>& work, const std::function<bool()>& prepare = {});
 
 // The prepare of Run_on_threads for threads that run jobs: makes the
 // thread's component state and buffers and the C++ runtime's thread-local
-// storage as it starts, while the threads are started one by one, and
-// answers false, leaving the jobs to the others, when no memory is free
-// then (or only the reserve of the tmet program).
+// storage as it starts, and answers false, leaving the jobs to the others,
+// when no memory is free then (or only the reserve of the tmet program).
 bool Prepare_job_thread();
 
 }  // namespace tmet::jobs

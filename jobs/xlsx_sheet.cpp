@@ -1,7 +1,6 @@
 #include "jobs/xlsx_sheet.h"
 
 #include <expat.h>
-#include <zip.h>
 
 #include <charconv>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "jobs/host_error.h"
 #include "jobs/input_file.h"
+#include "jobs/zip_library.h"
 
 namespace tmet::jobs {
 
@@ -18,32 +18,32 @@ namespace {
 // The workbook's zip archive, read from memory.
 class Archive {
  public:
-  Archive(const std::string& bytes, const std::string& path) : path_(path) {
+  Archive(const std::string& bytes, const std::string& path) : zip_(Loaded_zip_library(path)), path_(path) {
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (source) archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_.error_init(&error);
+    zip_source_t* source = zip_.source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source) archive_ = zip_.open_from_source(source, ZIP_RDONLY, &error);
     if (!archive_) {
-      if (source) zip_source_free(source);
-      std::string why = zip_error_strerror(&error);
-      zip_error_fini(&error);
+      if (source) zip_.source_free(source);
+      std::string why = zip_.error_strerror(&error);
+      zip_.error_fini(&error);
       throw Host_error(path, "an Excel file that cannot be opened (" + why + "): save it as CSV");
     }
-    zip_error_fini(&error);
+    zip_.error_fini(&error);
   }
-  ~Archive() { zip_discard(archive_); }
+  ~Archive() { zip_.discard(archive_); }
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
 
   // The part's text, or nothing when the archive has no such part.
   std::optional<std::string> Part(const std::string& name) const {
     zip_stat_t stat;
-    if (zip_stat(archive_, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    if (zip_.stat(archive_, name.c_str(), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
     if (stat.size > Most_curve_file_bytes) Fail_too_large(path_, "workbook part " + name, Most_curve_file_bytes);
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen(archive_, name.c_str(), 0), zip_fclose);
+    std::unique_ptr<zip_file_t, decltype(zip_.fclose)> file(zip_.fopen(archive_, name.c_str(), 0), zip_.fclose);
     if (!file) return std::nullopt;
     std::string text(static_cast<size_t>(stat.size), '\0');
-    zip_int64_t got = zip_fread(file.get(), text.data(), text.size());
+    zip_int64_t got = zip_.fread(file.get(), text.data(), text.size());
     if (got < 0 || static_cast<size_t>(got) != text.size())
       throw Host_error(path_, "the workbook's part " + name + " cannot be read");
     return text;
@@ -56,6 +56,7 @@ class Archive {
   }
 
  private:
+  const Zip_library& zip_;
   std::string path_;
   zip_t* archive_ = nullptr;
 };

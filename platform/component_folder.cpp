@@ -23,6 +23,11 @@ std::string& Folder_override() {
   return folder;
 }
 
+std::string& Placed_library_folder() {
+  static std::string folder;
+  return folder;
+}
+
 std::optional<Library_folder>& Library_stand_in() {
   static std::optional<Library_folder> folder;
   return folder;
@@ -42,13 +47,18 @@ std::string Folder_of_loaded_object() {
 // The folder of the loaded library, looked up once: dladdr takes the
 // dynamic loader's lock and walks every loaded object, and threads that
 // each open a job's settings at once queued there.
-const std::string& Loaded_object_folder() {
-  static const std::string folder = Folder_of_loaded_object();
+std::string Without_trailing_slash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder;
 }
 
-std::string Without_trailing_slash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+// A folder's path without "." or ".." parts (PREFIX/lib for PREFIX/bin/../lib).
+std::string Plain_folder(const std::string& folder) {
+  return Without_trailing_slash(std::filesystem::path(folder).lexically_normal().string());
+}
+
+const std::string& Loaded_object_folder() {
+  static const std::string folder = Plain_folder(Folder_of_loaded_object());
   return folder;
 }
 
@@ -73,12 +83,20 @@ void Make_folder(const std::string& folder) {
 }  // namespace
 
 Library_folder Loaded_library_folder() {
+  std::string path;
   {
     std::lock_guard<std::mutex> lock(folder_mutex);
     if (Library_stand_in()) return *Library_stand_in();
+    path = Placed_library_folder();
   }
-  const std::string& path = Loaded_object_folder();
+  if (path.empty()) path = Loaded_object_folder();
   return {path, ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
+}
+
+void Place_library_folder(const std::string& folder) {
+  std::string plain = folder.empty() ? folder : Plain_folder(folder);
+  std::lock_guard<std::mutex> lock(folder_mutex);
+  Placed_library_folder() = plain;
 }
 
 void Stand_in_library_folder(std::optional<Library_folder> folder) {

@@ -14,8 +14,16 @@ struct Library_folder {
   bool writable = false;
 };
 
-// The folder of the loaded library, probed for writing.
+// The folder of the loaded library (its path made plain: no "." or ".."
+// parts), probed for writing.
 Library_folder Loaded_library_folder();
+
+// For a program with the component linked into it: the folder to take as
+// the library's, where the component's shared library lies for the
+// program's other parts (so that both find the same settings file); probed
+// for writing as the loaded library's folder is. "" takes the folder of the
+// loaded object again.
+void Place_library_folder(const std::string& folder);
 
 // For tests: the library folder to report instead (nullopt: the real one).
 void Stand_in_library_folder(std::optional<Library_folder> folder);

@@ -105,7 +105,8 @@ struct Resource_limit {
 
 Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>& args,
                         const std::vector<std::string>& environment, Resource_limit limit_of_run,
-                        bool wrapped = true, const char* standard_output = nullptr) {
+                        bool wrapped = true, const char* standard_output = nullptr,
+                        const std::string& program = TMET_PROGRAM) {
   // The captured output goes beside the folder, not into it, so that tests
   // can look at exactly the files tmet wrote.
   std::string out_path = standard_output != nullptr ? standard_output : folder.Path().string() + ".stdout";
@@ -117,7 +118,7 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
     std::istringstream words(wrapper);
     for (std::string word; words >> word;) argv_texts.push_back(word);
   }
-  argv_texts.push_back(TMET_PROGRAM);
+  argv_texts.push_back(program);
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& text : argv_texts) argv.push_back(text.data());
@@ -161,6 +162,11 @@ Program_run Run_tmet_in(const Job_folder& folder, const std::vector<std::string>
 Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& args,
                      const std::vector<std::string>& environment) {
   return Run_tmet_in(folder, args, environment, {});
+}
+
+Program_run Run_program(const std::string& program, const Job_folder& folder, const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment) {
+  return Run_tmet_in(folder, args, environment, {}, true, nullptr, program);
 }
 
 Program_run Run_tmet_with_file_size_limit(const Job_folder& folder, const std::vector<std::string>& args,

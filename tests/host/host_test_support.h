@@ -44,6 +44,9 @@ struct Program_run {
 // environment holds "NAME=value" to set and "-NAME" to remove a variable.
 Program_run Run_tmet(const Job_folder& folder, const std::vector<std::string>& args,
                      const std::vector<std::string>& environment = {});
+// The same for another program (a copy of tmet, tmet-qt).
+Program_run Run_program(const std::string& program, const Job_folder& folder, const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment = {});
 // The same with the file-size limit (RLIMIT_FSIZE) set to most_bytes.
 Program_run Run_tmet_with_file_size_limit(const Job_folder& folder, const std::vector<std::string>& args,
                                           uint64_t most_bytes);
