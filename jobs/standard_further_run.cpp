@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/side_work.h"
+
 namespace tmet::jobs {
 
 namespace {
@@ -66,20 +68,33 @@ Standard_further Standard_further_of(const Job& job, const Job_outcome& outcome,
   const Specimen& sp = report.specimen;
   Standard_further f;
   Standard_job block = job.standard.value_or(Standard_job{});
+  // The n-value, the energy, the true curve and the rates read the curve
+  // each on its own: on a long curve they run beside each other.
+  bool threaded = F.size() >= Rows_for_side_threads;
+  f.print_true_curve = block.true_curve;
+  Side_work energy([&] { f.energy = Work_of_curve(F, x, sp, r); }, threaded);
+  Side_work true_curve([&] { if (f.print_true_curve) f.true_curve = True_stress_strain(F, x, sp, r); },
+                       threaded && f.print_true_curve);
+  Side_work rates(
+      [&] {
+        int time = Time_channel_of(job, outcome.channel_names);
+        std::vector<double> t;
+        if (time >= 0 && static_cast<size_t>(time) < outcome.curve->channels.size()) {
+          const std::vector<float>& column = outcome.curve->channels[static_cast<size_t>(time)];
+          t.assign(column.begin(), column.end());
+        }
+        f.rates = Test_rate_conformity(F, x, t, sp, r);
+      },
+      threaded);
   f.n = Strain_hardening_exponent(F, x, sp, r, block.n_range.value_or(Hardening_range{}));
   f.final_section = block.final_section;
   f.Z = Reduction_of_area(sp.area_mm2, f.final_section);
-  f.energy = Work_of_curve(F, x, sp, r);
-  f.print_true_curve = block.true_curve;
-  if (f.print_true_curve) f.true_curve = True_stress_strain(F, x, sp, r);
+  energy.Finish();
+  true_curve.Finish();
   int time = Time_channel_of(job, outcome.channel_names);
-  std::vector<double> t;
-  if (time >= 0 && static_cast<size_t>(time) < outcome.curve->channels.size()) {
+  if (time >= 0 && static_cast<size_t>(time) < outcome.curve->channels.size())
     f.time_channel = outcome.channel_names[static_cast<size_t>(time)];
-    const std::vector<float>& column = outcome.curve->channels[static_cast<size_t>(time)];
-    t.assign(column.begin(), column.end());
-  }
-  f.rates = Test_rate_conformity(F, x, t, sp, r);
+  rates.Finish();
   if (block.time_channel && time < 0)
     f.rates.why = {Refusal_code::No_time, "the curve has no column named \"" + *block.time_channel + "\""};
   f.uncertainty = Expanded_uncertainties(F, x, sp, Sizes_of(job), block.uncertainty, r,

@@ -7,6 +7,7 @@
 #include "jobs/specimen_check.h"
 #include "jobs/standard_further_run.h"
 #include "platform/huge_pages.h"
+#include "platform/side_work.h"
 #include "platform/thread_storage.h"
 
 namespace tmet::jobs {
@@ -176,10 +177,17 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   const std::vector<float>& F32 = outcome.curve->channels[load];
   const std::vector<float>& x32 = outcome.curve->channels[deformation];
   auto& [F, x, crosshead] = Standard_buffers();
+  // A long curve's two copies are written beside each other.
+  bool threaded = F32.size() >= Rows_for_side_threads;
+  Side_work copy_x(
+      [&] {
+        Reserve_on_huge_pages(x, x32.size());
+        x.assign(x32.begin(), x32.end());
+      },
+      threaded);
   Reserve_on_huge_pages(F, F32.size());
-  Reserve_on_huge_pages(x, x32.size());
   F.assign(F32.begin(), F32.end());
-  x.assign(x32.begin(), x32.end());
+  copy_x.Finish();
   crosshead.clear();
   std::optional<size_t> crosshead_channel = Crosshead_channel(job, outcome);
   if (crosshead_channel) {
@@ -191,9 +199,16 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   if (job.standard && job.standard->crosshead && !crosshead_channel)
     report.result.warnings.push_back("\"standard.crosshead\" names no channel of the curve (\"" + *job.standard->crosshead +
                                      "\"): the extension is not carried on past the extensometer");
+  // The comparison with the method reads the curve beside the further
+  // quantities.
+  Side_work comparison(
+      [&] {
+        Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
+        report.method_warnings = Method_warnings(method, report.result, F, x);
+      },
+      !compression && threaded);
   if (!compression) report.further = Standard_further_of(job, outcome, F, x, report);
-  Method_answer method = Method_answer_of(job, outcome, compression, load, deformation);
-  report.method_warnings = Method_warnings(method, report.result, F, x);
+  comparison.Finish();
   std::vector<std::string> implausible = Plausibility_warnings(
       report.result, Specimen_of(job, outcome), job.standard ? job.standard->material : std::nullopt);
   report.result.warnings.insert(report.result.warnings.end(), implausible.begin(), implausible.end());

@@ -15,6 +15,7 @@
 #include "standard/quantity_values.h"
 #include "standard/text_format.h"
 #include "standard/unload_loops.h"
+#include "platform/side_work.h"
 
 namespace tmet::standard {
 
@@ -776,16 +777,22 @@ void Check_channels_and_fracture(Curve& c, std::span<const double> crosshead, co
   int32_t checked = removed.kind != Extension_fault_kind::None && !removed.continued_from_crosshead ? removed.last_row
                                                                                                   : last;
   if (!continued.empty() || checked != last) x_scatter.reset();
+  // On a long curve the fracture is searched on the extension as it is
+  // beside the extension's check, and used when the check leaves it so.
+  double fracture_reach = o.fracture_extension * sp.gauge_length_mm;
+  Fracture f;
+  Side_work fracture_as_is([&] { f = Find_fracture(c.F, c.x, r.Fm_row, o.fracture_drop, fracture_reach); },
+                           c.F.size() >= Rows_for_side_threads);
   Extension_fault fault =
       Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm, x_scatter);
   if (fault.kind == Extension_fault_kind::None) fault = removed;
-  std::vector<double> carried;
-  std::span<const double> reached = c.x;
   if (fault.kind != Extension_fault_kind::None && !fault.continued_from_crosshead) {
-    carried = Extension_carried_on(c.x, fault.last_row);
-    reached = carried;
+    std::vector<double> carried = Extension_carried_on(c.x, fault.last_row);
+    fracture_as_is.Abandon();
+    f = Find_fracture(c.F, carried, r.Fm_row, o.fracture_drop, fracture_reach);
+  } else {
+    fracture_as_is.Finish();
   }
-  Fracture f = Find_fracture(c.F, reached, r.Fm_row, o.fracture_drop, o.fracture_extension * sp.gauge_length_mm);
   if (fault.kind != Extension_fault_kind::None && fault.kind != Extension_fault_kind::Removed &&
       fault.last_row + 1 >= f.start_row) {
     fault = Find_extension_fault(c.F, c.x, r.Fm_N, std::min(checked, f.start_row), o.fracture_drop,
