@@ -5,7 +5,8 @@
 // (tests/tensile_curve_generator.h) of 2,000 / 10,000 / 50,000 rows, and one
 // Set_Data of the tensile method through Tmet_Class on it (results Fb, σb,
 // Fp0.2, σp0.2, δgt, δg, E; elastic line by slope and by the 10–40 %
-// percentages; the fast searches). The settings file goes to a temporary
+// percentages; the fast searches); Evaluate_curve on 1,000,000 rows with
+// its independent parts beside each other and on one thread. The settings file goes to a temporary
 // folder. After the runs a Markdown summary is printed.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "platform/side_work.h"
 #include <tmet/message_box.h>
 #include <tmet/standard_evaluation.h>
 #include <tmet/tmet_class.h>
@@ -142,6 +144,41 @@ void Register_benchmarks() {
     }
 }
 
+// Evaluate_curve on a 1,000,000-row curve (noise 2 N) with its independent
+// parts beside each other, and all of them on the calling thread.
+Bench_case& Long_case() {
+  static Bench_case c = [] {
+    Bench_case made;
+    made.rows = 1'000'000;
+    made.noise = 2;
+    made.curve = Generate_tensile_curve({made.rows, 40000, made.noise, 1});
+    made.F.assign(made.curve.load.begin(), made.curve.load.end());
+    made.x.assign(made.curve.deformation.begin(), made.curve.deformation.end());
+    return made;
+  }();
+  return c;
+}
+
+void Long_standard_benchmark(benchmark::State& state, Side_threads threads) {
+  const Bench_case& c = Long_case();
+  tmet::standard::Options options = Bench_options();
+  Side_thread_setting() = threads;
+  for (auto _ : state) {
+    auto result = tmet::standard::Evaluate_curve(c.F, c.x, Bar, options);
+    benchmark::DoNotOptimize(result);
+  }
+  Side_thread_setting() = Side_threads::On;
+}
+
+void Register_long_benchmarks() {
+  benchmark::RegisterBenchmark("noise:2N/rows:1000000/standard",
+                               [](benchmark::State& s) { Long_standard_benchmark(s, Side_threads::On); })
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("noise:2N/rows:1000000/standard_one_thread",
+                               [](benchmark::State& s) { Long_standard_benchmark(s, Side_threads::Off); })
+      ->Unit(benchmark::kMicrosecond);
+}
+
 void Print_summary(const Timing_reporter& reporter) {
   std::printf("\n| curve (40 kN) | rows | standard | standard with copy | method, slope | method, 10–40 %% |"
               " slope / standard | percentage / standard |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
@@ -163,6 +200,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Temp_folder folder;  // the settings file of the runs, removed at exit
   Register_benchmarks();
+  Register_long_benchmarks();
   Timing_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   Print_summary(reporter);
