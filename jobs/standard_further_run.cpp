@@ -70,7 +70,7 @@ Standard_further Standard_further_of(const Job& job, const Job_outcome& outcome,
   Standard_job block = job.standard.value_or(Standard_job{});
   // The n-value, the energy, the true curve and the rates read the curve
   // each on its own: on a long curve they run beside each other.
-  bool threaded = F.size() >= Rows_for_side_threads;
+  bool threaded = F.size() >= Rows_for_side_threads();
   f.print_true_curve = block.true_curve;
   Side_work energy([&] { f.energy = Work_of_curve(F, x, sp, r); }, threaded);
   Side_work true_curve([&] { if (f.print_true_curve) f.true_curve = True_stress_strain(F, x, sp, r); },

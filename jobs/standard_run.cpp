@@ -178,7 +178,7 @@ std::optional<Standard_report> Standard_report_of(const Job& given, const Job_ou
   const std::vector<float>& x32 = outcome.curve->channels[deformation];
   auto& [F, x, crosshead] = Standard_buffers();
   // A long curve's two copies are written beside each other.
-  bool threaded = F32.size() >= Rows_for_side_threads;
+  bool threaded = F32.size() >= Rows_for_side_threads();
   Side_work copy_x(
       [&] {
         Reserve_on_huge_pages(x, x32.size());

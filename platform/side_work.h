@@ -26,7 +26,10 @@ enum class Side_threads { On, Off, Failing };
 
 // From this many rows on, the independent parts of a curve's evaluation
 // run beside each other (below it a thread's start costs more than it saves).
-inline constexpr size_t Rows_for_side_threads = 200'000;
+inline std::atomic<size_t>& Rows_for_side_threads() {
+  static std::atomic<size_t> rows{200'000};
+  return rows;
+}
 
 inline std::atomic<Side_threads>& Side_thread_setting() {
   static std::atomic<Side_threads> setting{Side_threads::On};

@@ -782,7 +782,7 @@ void Check_channels_and_fracture(Curve& c, std::span<const double> crosshead, co
   double fracture_reach = o.fracture_extension * sp.gauge_length_mm;
   Fracture f;
   Side_work fracture_as_is([&] { f = Find_fracture(c.F, c.x, r.Fm_row, o.fracture_drop, fracture_reach); },
-                           c.F.size() >= Rows_for_side_threads);
+                           c.F.size() >= Rows_for_side_threads());
   Extension_fault fault =
       Find_extension_fault(c.F, c.x, r.Fm_N, checked, o.fracture_drop, sp.gauge_length_mm, x_scatter);
   if (fault.kind == Extension_fault_kind::None) fault = removed;
@@ -946,7 +946,7 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   std::string yield_why;
   // On a long curve the modulus is fitted beside the search of the loops.
   Side_work fit([&] { r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings); },
-                c.F.size() >= Rows_for_side_threads);
+                c.F.size() >= Rows_for_side_threads());
   r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality,
                        ce.end == last ? F_scatter : std::nullopt);
   fit.Finish();
