@@ -942,14 +942,11 @@ Standard_result Evaluate_curve(std::span<const double> force_N, std::span<const 
   Curve ce = c;
   if (r.extension_fault.kind != Extension_fault_kind::None && !r.extension_fault.continued_from_crosshead)
     ce.end = std::min(c.end, r.extension_fault.last_row);
-  std::vector<std::string> fit_warnings;
-  std::string yield_why;
-  // On a long curve the modulus is fitted beside the search of the loops.
-  Side_work fit([&] { r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings); },
-                c.F.size() >= Rows_for_side_threads());
   r.loops = Find_loops(ce.F, ce.x, ce.end, specimen.area_mm2, specimen.gauge_length_mm, options.quality,
                        ce.end == last ? F_scatter : std::nullopt);
-  fit.Finish();
+  std::vector<std::string> fit_warnings;
+  std::string yield_why;
+  r.modulus = Fit_modulus(ce, specimen, options, r.Fm_N, fit_warnings);
   if (!compression) {
     Yield_search search = Find_yield_point(ce, r.modulus, specimen, r.Fm_N, r.loops);
     r.yield = search.point;
